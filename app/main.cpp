@@ -1,0 +1,41 @@
+// Stickfall: the executable. Reads the command line, sets up the engine and runs the frame loop.
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <string>
+
+#include "app/HeadlessRunner.h"
+#include "app/PlaceholderBootScene.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Stickfall: merge weapons on a 3 by 3 board, then ride out and shoot stickman monsters."};
+  bool headless = false;
+  bool realTime = false;
+  uint64_t frames = 0;
+  uint64_t seed = 1;
+  std::string dataDir;
+  cli.add_flag("--headless", headless, "Run without a window (nothing is drawn)");
+  cli.add_option("--frames", frames, "Stop after this many frames (0: run until stopped)");
+  cli.add_option("--seed", seed, "Seed of the game's random generator");
+  cli.add_option("--data-dir", dataDir, "Folder for the save file and other data");
+  cli.add_flag("--real-time", realTime, "Headless: pace frames to the wall clock");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!dataDir.empty()) sf::DataFolder::SetOverride(dataDir);
+
+  sf::Engine engine;
+  engine.random.Seed(seed);
+  stickfall::RegisterPlaceholderScenes(engine.scenes);
+  engine.scenes.LoadScene(0);
+  engine.Step(0);  // the first frame makes the boot scene
+
+  if (!headless) sf::Log::Info("The window front end is not built yet: playing headless");
+  stickfall::HeadlessOptions options;
+  options.frames = frames;
+  options.realTime = realTime;
+  stickfall::RunHeadless(engine, options);
+  return 0;
+}

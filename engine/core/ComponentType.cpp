@@ -1,0 +1,34 @@
+#include "engine/core/ComponentType.h"
+
+#include <vector>
+
+#include "engine/core/Assert.h"
+
+namespace sf::ComponentTypes {
+namespace {
+
+std::vector<ComponentType*>& Registered() {
+  static std::vector<ComponentType*> types;
+  return types;
+}
+
+}  // namespace
+
+void Register(ComponentType& type, std::string_view name) {
+  ComponentType* existing = Find(name);
+  SF_ASSERT(existing == nullptr || existing == &type, "two component types share one name");
+  if (existing != nullptr) return;
+  type.name = std::string(name);
+  Registered().push_back(&type);
+}
+
+ComponentType* Find(std::string_view name) {
+  for (ComponentType* type : Registered()) {
+    if (type->name == name) return type;
+  }
+  return nullptr;
+}
+
+const std::vector<ComponentType*>& All() { return Registered(); }
+
+}  // namespace sf::ComponentTypes
