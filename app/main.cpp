@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/Commands.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlaceholderBootScene.h"
 #include "engine/core/DataFolder.h"
@@ -22,9 +23,15 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", seed, "Seed of the game's random generator");
   cli.add_option("--data-dir", dataDir, "Folder for the save file and other data");
   cli.add_flag("--real-time", realTime, "Headless: pace frames to the wall clock");
+  stickfall::CommandResult command;
+  stickfall::AddAssetsCommand(cli, command);
+  stickfall::AddSaveCommand(cli, command);
+  // The data folder must be known before a sub-command's callback runs.
+  cli.parse_complete_callback([&dataDir] {
+    if (!dataDir.empty()) sf::DataFolder::SetOverride(dataDir);
+  });
   CLI11_PARSE(cli, argc, argv);
-
-  if (!dataDir.empty()) sf::DataFolder::SetOverride(dataDir);
+  if (command.ran) return command.exitCode;
 
   sf::Engine engine;
   engine.random.Seed(seed);

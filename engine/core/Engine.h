@@ -67,6 +67,14 @@ class Engine {
   void AddSystem(EngineSystem& system);
   void RemoveSystem(EngineSystem& system);
   const std::vector<EngineSystem*>& systems() const { return _systems; }
+  // The first added system of type T (physics, input...), or nullptr.
+  template <class T>
+  T* FindSystem() const {
+    for (EngineSystem* system : _systems) {
+      if (auto* typed = dynamic_cast<T*>(system)) return typed;
+    }
+    return nullptr;
+  }
 
   RoutineScheduler& routines() { return _routines; }
   // Every live object, in creation order.

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+// Sub-commands of the executable. Each adds itself to the command line; when one runs, it sets
+// `exitCode` and main returns it instead of starting the game.
+namespace stickfall {
+
+struct CommandResult {
+  bool ran = false;
+  int exitCode = 0;
+};
+
+// `stickfall assets check`: validates every content file (app/AssetsCommand.cpp).
+void AddAssetsCommand(CLI::App& cli, CommandResult& result);
+// `stickfall save show|check|set|reset`: the save-record inspector (app/SaveCommand.cpp).
+void AddSaveCommand(CLI::App& cli, CommandResult& result);
+
+}  // namespace stickfall
