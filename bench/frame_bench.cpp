@@ -8,6 +8,7 @@
 
 namespace {
 
+// Does what a typical game component does every frame: reads time, moves its transform.
 class Spinner : public sf::Component {
  public:
   void OnUpdate() override {
@@ -17,9 +18,16 @@ class Spinner : public sf::Component {
   float angle = 0;
 };
 
+// Does nothing: what is left is the engine's own cost per component.
+class Idle : public sf::Component {
+ public:
+  void OnUpdate() override { benchmark::ClobberMemory(); }
+};
+
+template <class T>
 void BM_FrameOf10000Objects(benchmark::State& state) {
   sf::Engine engine;
-  for (int i = 0; i < 10000; ++i) engine.CreateObject("spinner")->AddComponent<Spinner>();
+  for (int i = 0; i < 10000; ++i) engine.CreateObject("object")->AddComponent<T>();
   for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60.0);  // starts done, lists warm
 
   bench::AllocationCounter allocations;
@@ -27,7 +35,21 @@ void BM_FrameOf10000Objects(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations.Count()) / state.iterations());
 }
-BENCHMARK(BM_FrameOf10000Objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf10000Objects<Spinner>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf10000Objects<Idle>)->Unit(benchmark::kMicrosecond);
+
+// Building the 10 000 objects, to show the counter counts (and what creation costs).
+void BM_Create10000Objects(benchmark::State& state) {
+  uint64_t allocationsPerRound = 0;
+  for (auto _ : state) {
+    sf::Engine engine;
+    bench::AllocationCounter allocations;
+    for (int i = 0; i < 10000; ++i) engine.CreateObject("object")->AddComponent<Idle>();
+    allocationsPerRound = allocations.Count();
+  }
+  state.counters["allocs"] = static_cast<double>(allocationsPerRound);
+}
+BENCHMARK(BM_Create10000Objects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -50,18 +50,20 @@ bool RoutineScheduler::Resume(size_t index) {
 void RoutineScheduler::Schedule(Entry& entry) {
   const RoutineWait& wait = entry.handle.promise().wait;
   entry.kind = wait.kind;
-  const uint64_t now = _time.frameCount();
+  // The first frame a wait may end in: the next one when suspended during a frame, the coming
+  // one when suspended between frames (while a scene is built, say).
+  const uint64_t next = _time.frameCount() + (_time.inFrame() ? 1 : 0);
   switch (wait.kind) {
     case WaitKind::Frames:
-      entry.readyFrame = now + static_cast<uint64_t>(std::max(1, wait.frames));
+      entry.readyFrame = next + static_cast<uint64_t>(std::max(1, wait.frames) - 1);
       entry.readyTicks = 0;
       break;
     case WaitKind::ScaledSeconds:
-      entry.readyFrame = now + 1;
+      entry.readyFrame = next;
       entry.readyTicks = _time.scaledTicks() + SecondsToTicks(wait.seconds);
       break;
     case WaitKind::RealSeconds:
-      entry.readyFrame = now + 1;
+      entry.readyFrame = next;
       entry.readyTicks = _time.unscaledTicks() + SecondsToTicks(wait.seconds);
       break;
   }

@@ -14,6 +14,7 @@ double TicksToSeconds(Ticks ticks) {
 }
 
 void Time::BeginFrame(double realSeconds) {
+  _inFrame = true;
   const double clamped = std::clamp(realSeconds, 0.0, static_cast<double>(maximumDeltaTime));
   const Ticks unscaled = SecondsToTicks(clamped);
   const Ticks scaled = SecondsToTicks(clamped * std::max(0.0f, timeScale));

@@ -24,6 +24,9 @@ class Time {
   float fixedDeltaTime() const { return static_cast<float>(TicksToSeconds(_fixedStep)); }
   uint64_t frameCount() const { return _frameCount; }
   bool inPhysicsStep() const { return _inPhysicsStep; }
+  // True between the start and the end of a frame; false between frames (e.g. scene building
+  // before the first frame).
+  bool inFrame() const { return _inFrame; }
 
   float timeScale = 1.0f;
   // The longest frame the game is allowed to see; a longer stall is cut to this.
@@ -42,7 +45,10 @@ class Time {
   // How many fixed steps are due this frame; consumes them from the accumulator.
   int TakeDuePhysicsSteps();
   void SetInPhysicsStep(bool inStep) { _inPhysicsStep = inStep; }
-  void EndFrame() { ++_frameCount; }
+  void EndFrame() {
+    ++_frameCount;
+    _inFrame = false;
+  }
 
  private:
   Ticks _scaledTicks = 0;
@@ -53,6 +59,7 @@ class Time {
   float _unscaledDeltaTime = 0;
   uint64_t _frameCount = 0;
   bool _inPhysicsStep = false;
+  bool _inFrame = false;
 };
 
 }  // namespace sf

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "tests/support/Recorder.h"
+
+namespace sf::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class SceneLoads : public ::testing::Test, public EngineFixture {
+ protected:
+  SceneLoads() {
+    engine.scenes.Register(0, "Boot", [this](Scene&) {
+      Record(engine.CreateObject("boot object"), "boot");
+    });
+    engine.scenes.Register(1, "Game", [this](Scene&) {
+      Record(engine.CreateObject("game object"), "game");
+    });
+  }
+};
+
+TEST_F(SceneLoads, LoadKeepsPersistentObjectsAndDropsTheRest) {
+  engine.scenes.LoadScene(0);
+  Frames(1);
+  SceneObject* keeper = engine.CreateObject("keeper");
+  Record(keeper, "keep");
+  engine.DontDestroyOnLoad(*keeper);
+  Frames(1);
+  Journal().clear();
+
+  engine.scenes.LoadScene(1);
+  EXPECT_EQ(engine.scenes.activeScene().buildIndex(), 0);  // still the old one until frame end
+  Frames(1);
+  EXPECT_EQ(engine.scenes.activeScene().buildIndex(), 1);
+  EXPECT_EQ(engine.scenes.activeScene().name(), "Game");
+  EXPECT_EQ(Journal(), (Strings{"boot.update", "keep.update", "boot.late", "keep.late",
+                                "boot.disable", "boot.destroy", "game.create", "game.enable"}));
+  ASSERT_NE(engine.scenes.activeScene().Find("game object"), nullptr);
+  EXPECT_EQ(engine.scenes.activeScene().Find("boot object"), nullptr);
+  EXPECT_EQ(&keeper->scene(), &engine.scenes.persistentScene());
+}
+
+TEST_F(SceneLoads, BackgroundLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
+  engine.scenes.LoadScene(0);
+  Frames(1);
+  auto operation = engine.scenes.LoadSceneAsync(1);
+  ASSERT_NE(operation, nullptr);
+  operation->allowSceneActivation = false;
+  Frames(60);
+  EXPECT_FLOAT_EQ(operation->progress, 0.9f);
+  EXPECT_FALSE(operation->isDone);
+  EXPECT_EQ(engine.scenes.activeScene().buildIndex(), 0);
+
+  operation->allowSceneActivation = true;
+  Frames(1);
+  EXPECT_TRUE(operation->isDone);
+  EXPECT_FLOAT_EQ(operation->progress, 1.0f);
+  EXPECT_EQ(engine.scenes.activeScene().buildIndex(), 1);
+}
+
+TEST_F(SceneLoads, ProgressClimbsWhileLoading) {
+  engine.scenes.backgroundLoadFrames = 3;
+  auto operation = engine.scenes.LoadSceneAsync(1);
+  std::vector<float> seen;
+  for (int i = 0; i < 4; ++i) {
+    Frames(1);
+    seen.push_back(operation->progress);
+  }
+  EXPECT_FLOAT_EQ(seen[0], 0.3f);
+  EXPECT_FLOAT_EQ(seen[1], 0.6f);
+  EXPECT_FLOAT_EQ(seen[2], 0.9f);
+  EXPECT_FLOAT_EQ(seen[3], 1.0f);  // activation was allowed all along
+}
+
+TEST_F(SceneLoads, UnknownBuildIndexIsLoggedAndIgnored) {
+  LogCapture log;
+  engine.scenes.LoadScene(7);
+  EXPECT_EQ(engine.scenes.LoadSceneAsync(7), nullptr);
+  Frames(1);
+  EXPECT_EQ(log.Count("No scene has build index 7"), 2u);
+}
+
+}  // namespace
+}  // namespace sf::test
