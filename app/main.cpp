@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlaceholderBootScene.h"
+#include "app/WindowRunner.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,6 +25,15 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", seed, "Seed of the game's random generator");
   cli.add_option("--data-dir", dataDir, "Folder for the save file and other data");
   cli.add_flag("--real-time", realTime, "Headless: pace frames to the wall clock");
+  std::vector<std::string> screenshots;
+  cli.add_option("--screenshot", screenshots, "FRAME:FILE.png: write that frame to a PNG (repeatable)")
+      ->check([](const std::string& text) {
+        stickfall::ScreenshotRequest request;
+        return stickfall::ParseScreenshotRequest(text, request) ? std::string()
+                                                                : "expected FRAME:FILE.png";
+      });
+  bool fixedStep = false;
+  cli.add_flag("--fixed-step", fixedStep, "Window: count every frame as 1/60 s (same pictures every run)");
   stickfall::CommandResult command;
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddSaveCommand(cli, command);
@@ -39,7 +50,17 @@ int main(int argc, char** argv) {
   engine.scenes.LoadScene(0);
   engine.Step(0);  // the first frame makes the boot scene
 
-  if (!headless) sf::Log::Info("The window front end is not built yet: playing headless");
+  if (!headless) {
+    stickfall::WindowRunOptions options;
+    options.frames = frames;
+    options.fixedFrameSeconds = fixedStep ? 1.0 / 60.0 : 0.0;
+    for (const std::string& text : screenshots) {
+      stickfall::ScreenshotRequest request;
+      stickfall::ParseScreenshotRequest(text, request);
+      options.screenshots.push_back(request);
+    }
+    return stickfall::RunInWindow(engine, options);
+  }
   stickfall::HeadlessOptions options;
   options.frames = frames;
   options.realTime = realTime;

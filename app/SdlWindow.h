@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+namespace stickfall {
+
+// What the window reports to the game, already in the engine's terms: pointer positions are
+// pixels from the bottom-left corner of the drawable area.
+struct WindowEventSink {
+  // pointerId 0 is the mouse; touches are 1 and up, in the order the fingers came down.
+  std::function<void(int pointerId, bool down, glm::vec2 position)> onPointerButton;
+  std::function<void(int pointerId, glm::vec2 position)> onPointerMove;
+  std::function<void(int keyCode, bool down)> onKey;  // SDL key codes
+  std::function<void(glm::ivec2 size)> onResize;
+};
+
+struct WindowOptions {
+  std::string title = "Stickfall";
+  glm::ivec2 size{405, 720};
+  bool resizable = true;
+  int vSyncCount = 1;
+};
+
+// The SDL2 window with its OpenGL 3.3 core context. Without a display, SDL's offscreen driver
+// (SDL_VIDEODRIVER=offscreen) gives a context through EGL, so the renderer and screenshots work
+// on a machine with no screen at all.
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // False, with the reason logged, when no window or context could be made.
+  bool Open(const WindowOptions& options);
+  // Delivers pending events; false once the player closed the window.
+  bool PumpEvents(const WindowEventSink& sink);
+  void SetVSync(int vSyncCount);
+  void Present();
+  glm::ivec2 drawableSize() const;
+  // Which SDL video driver is in use ("x11", "wayland", "offscreen"...).
+  std::string videoDriver() const;
+  // Reads the drawn frame and writes it as a PNG; false with a logged reason on failure.
+  bool WriteScreenshot(const std::string& path) const;
+
+ private:
+  SDL_Window* _window = nullptr;
+  void* _context = nullptr;
+  bool _sdlStarted = false;
+};
+
+}  // namespace stickfall
