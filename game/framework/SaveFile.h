@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "game/framework/SaveData.h"
+
+namespace stickfall {
+
+// The save file on disk. Loading never loses progress and writing never leaves a half-written
+// file: a file that cannot be decoded is moved aside rather than overwritten later, and a write
+// goes to a temporary file in the same folder that is flushed to disk and then renamed over the
+// save file, so a crash leaves either the old record or the new one.
+class SaveFile {
+ public:
+  static constexpr const char* fileName = "save.data";
+
+  // The save file in the data folder (engine/core/DataFolder.h).
+  static std::filesystem::path DefaultPath();
+
+  explicit SaveFile(std::filesystem::path path);
+
+  const std::filesystem::path& Path() const { return _path; }
+
+  // The stored record, or a new one when there is no file. A file that cannot be decoded is
+  // renamed to "<name>.bad" (or .bad.1, .bad.2 ... when earlier ones exist) with a warning, and a
+  // new record is returned.
+  SaveData Load();
+
+  // Replaces the file with `record`. A failure is logged as an error and leaves the previous file
+  // as it was; the caller goes on with the record it holds. True when the record reached the disk.
+  bool Write(const SaveData& record);
+
+ private:
+  std::filesystem::path MoveAside();
+
+  std::filesystem::path _path;
+  std::filesystem::path _temporary;
+  std::filesystem::path _folder;
+  std::vector<uint8_t> _buffer;
+};
+
+}  // namespace stickfall
