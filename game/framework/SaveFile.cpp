@@ -79,8 +79,8 @@ SaveData SaveFile::Load() {
     sf::Log::Warning("The save file " + _path.string() + " held " +
                      (decoded.itemsInFile < 0 ? std::string("no")
                                               : std::to_string(decoded.itemsInFile)) +
-                     " board entries instead of 9; the board keeps the first 9 and missing cells "
-                     "are empty.");
+                     " board entries instead of 9; the board uses 9: missing ones are empty cells, "
+                     "extra ones are dropped.");
   }
   return decoded.record;
 }
