@@ -18,6 +18,8 @@ enum HookBits : uint8_t {
   kHookUpdate = 1 << 0,
   kHookLateUpdate = 1 << 1,
   kHookPhysicsStep = 1 << 2,
+  // Not a per-frame list: tells the physics world which objects want trigger contacts at all.
+  kHookTriggerEnter = 1 << 3,
 };
 
 // What the engine knows about one component class: how to make one, how to copy one (for object
@@ -47,6 +49,9 @@ uint8_t HookMaskOf() {
   }
   if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) {
     mask |= kHookPhysicsStep;
+  }
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Component&)>) {
+    mask |= kHookTriggerEnter;
   }
   return mask;
 }

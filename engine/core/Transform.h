@@ -83,6 +83,9 @@ class Transform {
   // Changes whenever the world placement of this transform changes (also through a parent), so
   // a system can tell that something moved since it last looked.
   uint32_t version() const { return _version; }
+  // Counts world-placement changes of every transform in the process, so a system can tell in
+  // one compare that nothing at all moved since it last looked.
+  static uint64_t changeCount() { return _changeCount; }
 
  private:
   friend class SceneObject;
@@ -104,6 +107,7 @@ class Transform {
   mutable glm::quat _worldRotation{1, 0, 0, 0};
   mutable bool _dirty = true;
   uint32_t _version = 0;
+  static inline uint64_t _changeCount = 0;
 };
 
 }  // namespace sf

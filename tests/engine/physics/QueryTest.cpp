@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Layers.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace sf::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class Queries : public ::testing::Test, public PhysicsFixture {};
+
+TEST(LayersTest, ContentNamesTheGameLayers) {
+  ASSERT_TRUE(Layers::Load(Resources::Root() / "Layers.json"));
+  EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+  for (const char* name : {"Enemy", "juniorMonster", "PointerTarget", "Ragdoll"}) {
+    const int layer = Layers::NameToLayer(name);
+    ASSERT_GT(layer, 0) << name;
+    EXPECT_EQ(Layers::LayerToName(layer), name);
+  }
+  const int enemy = Layers::NameToLayer("Enemy"), junior = Layers::NameToLayer("juniorMonster");
+  EXPECT_EQ(LayerMask::GetMask({"Enemy", "juniorMonster"}).value, (1u << enemy) | (1u << junior));
+  const int ragdoll = Layers::NameToLayer("Ragdoll");
+  EXPECT_FALSE(Layers::Collides(ragdoll, ragdoll));
+  EXPECT_TRUE(Layers::Collides(ragdoll, 0));
+
+  LogCapture log;
+  EXPECT_EQ(LayerMask::GetMask({"Enemy", "NoSuchLayer"}).value, 1u << enemy);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "LayerMask: no layer is named \"NoSuchLayer\""));
+}
+
+TEST(LayersTest, BadContentIsReportedAndTheBuiltInTableUsed) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[1]", "test: /: expected a JSON object"},
+      {R"({"layers": ["Default"]})", "test: /layers: expected an array of 32 layer names (\"\" for an unused layer)"},
+      {R"({"layers": ["Enemy","","","","","","","","","","","","","","","","","","","","","","","","","","","","","","",""]})",
+       "test: /layers/0: expected \"Default\""},
+      {R"({"layers": ["Default","A","A","","","","","","","","","","","","","","","","","","","","","","","","","","","","",""]})",
+       "test: /layers/2: expected a name no other layer has"},
+      {R"({"layers": ["Default","A","","","","","","","","","","","","","","","","","","","","","","","","","","","","","",""], "ignoreCollisions": [["A","B"]]})",
+       "test: /ignoreCollisions/0: expected names of layers listed in /layers"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(Layers::LoadText(c.text, "test"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(c.message) + "; using the built-in layers"))
+        << c.text;
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::NameToLayer("A"), -1);
+  }
+  ASSERT_TRUE(Layers::Load(Resources::Root() / "Layers.json"));
+}
+
+TEST_F(Queries, LayerMaskSelectsWhatRaysAndOverlapsReport) {
+  // Three spheres in a row along +x on layers 0, 1 and 2.
+  Sphere("zero", {2, 0, 0}, 0.5f, 0);
+  Sphere("one", {4, 0, 0}, 0.5f, 1);
+  Sphere("two", {6, 0, 0}, 0.5f, 2);
+  const struct {
+    uint32_t mask;
+    const char* ray;
+    Names overlap;
+  } cases[] = {
+      {0b111, "zero", {"zero", "one", "two"}},
+      {0b110, "one", {"one", "two"}},
+      {0b100, "two", {"two"}},
+      {0b1000, "-", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RayName({0, 0, 0}, {1, 0, 0}, PhysicsWorld::kInfinity, LayerMask{c.mask}), c.ray);
+    Names found = Overlap({4, 0, 0}, 2.6f, LayerMask{c.mask});
+    std::sort(found.begin(), found.end());
+    Names expected = c.overlap;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << c.mask;
+  }
+  EXPECT_EQ(RayName({0, 0, 0}, {1, 0, 0}, 1.4f), "-");  // ends short of the first sphere
+  EXPECT_EQ(RayName({0, 0, 0}, {1, 0, 0}, 1.6f), "zero");
+}
+
+TEST_F(Queries, RayHitsReportPointNormalAndDistanceForEachShape) {
+  auto* box = With<BoxCollider>(Object("box", {0, 0, 10}));
+  box->size = {2, 2, 2};
+  box->transform().SetLocalScale({1, 1, 2});  // the box reaches from z 8 to 12
+  Sphere("sphere", {5, 0, 10}, 1.0f)->center = {0, 1, 0};  // centred at (5, 1, 10)
+  auto* capsule = With<CapsuleCollider>(Object("capsule", {-5, 0, 10}));
+  capsule->radius = 0.5f;
+  capsule->height = 3.0f;
+  capsule->direction = CapsuleCollider::X;  // caps at x -6.5 and -3.5
+  capsule->transform().SetEulerAngles({0, 0, 0});
+  const struct {
+    glm::vec3 origin, direction;
+    const char* name;
+    glm::vec3 point, normal;
+  } cases[] = {
+      {{0, 0, 0}, {0, 0, 1}, "box", {0, 0, 8}, {0, 0, -1}},
+      {{0, 5, 10}, {0, -1, 0}, "box", {0, 1, 10}, {0, 1, 0}},
+      {{5, 1, 0}, {0, 0, 1}, "sphere", {5, 1, 9}, {0, 0, -1}},
+      {{-10, 0, 10}, {1, 0, 0}, "capsule", {-6.5f, 0, 10}, {-1, 0, 0}},
+      {{-5, 3, 10}, {0, -1, 0}, "capsule", {-5, 0.5f, 10}, {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(c.origin, c.direction, hit)) << c.name;
+    EXPECT_EQ(hit.gameObject->name, c.name);
+    EXPECT_EQ(&hit.collider->gameObject(), hit.gameObject);
+    EXPECT_NEAR(glm::length(hit.point - c.point), 0, 1e-4f) << c.name;
+    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0, 1e-4f) << c.name;
+    EXPECT_NEAR(hit.distance, glm::length(c.point - c.origin), 1e-4f);
+  }
+  RaycastHit untouched;
+  EXPECT_FALSE(world.Raycast({0, 0, 10}, {0, 0, 1}, untouched));  // starts inside the box
+  EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, untouched));
+  EXPECT_EQ(untouched.collider, nullptr);
+}
+
+TEST_F(Queries, OverlapListsEachColliderOnceInAStableOrder) {
+  // One object with two colliders, and a tree whose members share one broad-phase entry.
+  SceneObject* pair = Object("pair", {0, 0, 0});
+  With<SphereCollider>(pair)->radius = 0.4f;
+  auto* capsule = With<CapsuleCollider>(pair);
+  capsule->radius = 0.2f;
+  capsule->height = 2.0f;
+  SceneObject* monster = Object("monster", {0.5f, 0, 0});
+  for (int i = 0; i < 5; ++i) Sphere("holder" + std::to_string(i), {0.5f, 0.1f * i, 0}, 0.1f, 0,
+                                      &monster->transform());
+  std::vector<Collider*> first;
+  ASSERT_EQ(world.OverlapSphere({0.2f, 0, 0}, 0.5f, first), 7);
+  for (size_t i = 0; i < first.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]);
+  }
+  Frames(3);
+  std::vector<Collider*> again;
+  world.OverlapSphere({0.2f, 0, 0}, 0.5f, again);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(world.unitCount(), 2);  // the pair's object and the monster's tree
+  EXPECT_TRUE(Overlap({0, 10, 0}, 1).empty());
+}
+
+TEST_F(Queries, MovingAParentMovesItsChildrensCollidersAtOnce) {
+  SceneObject* monster = Object("monster", {0, 0, 0});
+  SceneObject* arm = Object("arm", {0, 0, 0}, 0, &monster->transform());
+  Sphere("hand", {0, 2, 0}, 0.25f, 0, &arm->transform());
+  Frames(1);
+  EXPECT_EQ(Overlap({0, 2, 0}, 0.1f), (Names{"hand"}));
+
+  monster->transform().SetPosition({10, 0, 0});  // no physics step in between
+  EXPECT_TRUE(Overlap({0, 2, 0}, 0.1f).empty());
+  EXPECT_EQ(Overlap({10, 2, 0}, 0.1f), (Names{"hand"}));
+  arm->transform().SetLocalEulerAngles({0, 0, 90});  // the hand swings to the -x side
+  EXPECT_EQ(Overlap({8, 0, 0}, 0.1f), (Names{"hand"}));
+  EXPECT_EQ(RayName({8, 5, 0}, {0, -1, 0}), "hand");
+  monster->transform().SetLocalScale({2, 2, 2});  // the hand doubles, twice as far out
+  Frames(1);
+  EXPECT_EQ(Overlap({6, 0, 0}, 0.3f), (Names{"hand"}));
+  EXPECT_EQ(Overlap({6.45f, 0, 0}, 0.05f), (Names{"hand"}));  // within the doubled radius
+}
+
+TEST_F(Queries, DisabledCollidersAndInactiveObjectsVanish) {
+  SphereCollider* sphere = Sphere("ball", {0, 0, 0});
+  SceneObject* parent = Object("parent", {3, 0, 0});
+  Sphere("child", {3, 0, 0}, 0.5f, 0, &parent->transform());
+  sphere->SetEnabled(false);
+  parent->SetActive(false);
+  EXPECT_TRUE(Overlap({1.5f, 0, 0}, 2).empty());
+  EXPECT_EQ(RayName({-5, 0, 0}, {1, 0, 0}), "-");
+  EXPECT_EQ(world.colliderCount(), 0);
+  sphere->SetEnabled(true);
+  parent->SetActive(true);
+  EXPECT_EQ(Overlap({1.5f, 0, 0}, 2).size(), 2u);
+  engine.DestroyImmediate(sphere->gameObject().transform().gameObject().AddComponent<BoxCollider>());
+  engine.Destroy(&sphere->gameObject());
+  Frames(1);
+  EXPECT_EQ(Overlap({1.5f, 0, 0}, 2), (Names{"child"}));
+}
+
+TEST_F(Queries, LayerAndShapeEditsAreSeenInTheNextFrame) {
+  SphereCollider* sphere = Sphere("ball", {0, 0, 0}, 0.5f, 0);
+  sphere->gameObject().layer = 3;
+  sphere->radius = 2;
+  Frames(1);
+  EXPECT_EQ(Overlap({1.8f, 0, 0}, 0.1f, LayerMask::Of(3)), (Names{"ball"}));
+  EXPECT_TRUE(Overlap({1.8f, 0, 0}, 0.1f, LayerMask::Of(0)).empty());
+}
+
+TEST_F(Queries, TemplateCopiesRegisterOnTheirOwn) {
+  SceneObject* original = Object("stickman", {0, 0, 0});
+  With<CapsuleCollider>(original);
+  SceneObject* copy = engine.Instantiate(*original, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(world.colliderCount(), 2);
+  EXPECT_EQ(RayName({5, 5, 0}, {0, -1, 0}), "stickman");
+  engine.DestroyImmediate(original);
+  EXPECT_EQ(RayName({5, 5, 0}, {0, -1, 0}), "stickman");
+  EXPECT_EQ(RayName({0, 5, 0}, {0, -1, 0}), "-");
+  (void)copy;
+}
+
+}  // namespace
+}  // namespace sf::test
