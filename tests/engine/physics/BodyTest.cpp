@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace sf::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Bodies : public ::testing::Test, public PhysicsFixture {
+ public:
+  Rigidbody* Ball(const std::string& name, glm::vec3 position, bool kinematic = false) {
+    SphereCollider* sphere = Sphere(name, position, 0.25f);
+    auto* body = With<Rigidbody>(&sphere->gameObject());
+    body->isKinematic = kinematic;
+    return body;
+  }
+};
+
+TEST_F(Bodies, TriggerEnterIsHeardOnBothSidesOncePerContact) {
+  SphereCollider* zone = Sphere("zone", {0, 0, 0}, 1.0f);
+  zone->isTrigger = true;
+  zone->gameObject().tag = "BeachHighPoint";
+  With<TriggerRecorder>(&zone->gameObject())->label = "zone";
+  SceneObject* runner = Object("runner", {5, 0, 0});
+  auto* capsule = With<CapsuleCollider>(runner);
+  capsule->radius = 0.2f;
+  capsule->height = 1.0f;
+  With<TriggerRecorder>(runner)->label = "runner";
+  Object("bystander", {0, 3, 0});  // no collider: hears nothing
+  Frames(2);
+  EXPECT_TRUE(Journal().empty());
+
+  runner->transform().SetPosition({1.1f, 0, 0});  // overlapping by 0.1
+  Frames(3);
+  EXPECT_EQ(Journal(), (Strings{"zone.enter:runner", "runner.enter:zone"}));
+  runner->transform().SetPosition({0.5f, 0, 0});  // still inside
+  Frames(2);
+  runner->transform().SetPosition({1.3f, 0, 0});  // out by 0.1
+  Frames(1);
+  EXPECT_EQ(Journal().size(), 2u);
+  runner->transform().SetPosition({0, 0, 0});
+  Frames(1);
+  capsule->SetEnabled(false);  // a disabled collider ends the contact
+  Frames(1);
+  capsule->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Journal(), (Strings{"zone.enter:runner", "runner.enter:zone", "zone.enter:runner",
+                                "runner.enter:zone", "zone.enter:runner", "runner.enter:zone"}));
+}
+
+TEST_F(Bodies, TwoSolidCollidersMakeNoTriggerContact) {
+  With<TriggerRecorder>(&Sphere("a", {0, 0, 0})->gameObject())->label = "a";
+  Sphere("b", {0.5f, 0, 0});
+  Frames(2);
+  EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(Bodies, KinematicBodyFollowsItsTransformUntilSwitchedToDynamic) {
+  Rigidbody* body = Ball("bone", {0, 5, 0}, true);
+  Frames(30);
+  EXPECT_EQ(body->transform().position(), glm::vec3(0, 5, 0));
+  body->transform().SetPosition({2, 5, 0});
+  Frames(5);
+  EXPECT_EQ(body->transform().position(), glm::vec3(2, 5, 0));
+  EXPECT_EQ(RayName({2, 10, 0}, {0, -1, 0}), "bone");
+
+  body->isKinematic = false;
+  Frames(30);  // half a second of free fall: about 1.2 units
+  const glm::vec3 fallen = body->transform().position();
+  EXPECT_NEAR(fallen.x, 2, 1e-4f);
+  EXPECT_NEAR(fallen.y, 5 - 0.5f * 9.81f * 0.25f, 0.1f);
+  EXPECT_LT(body->velocity().y, -4.0f);
+  // Queries see where the simulation put it.
+  EXPECT_EQ(RayName({2, 10, 0}, {0, -1, 0}), "bone");
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({2, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, fallen.y + 0.25f, 1e-3f);
+}
+
+TEST_F(Bodies, DynamicBodyRestsOnAStaticBox) {
+  auto* ground = With<BoxCollider>(Object("ground", {0, -0.5f, 0}));
+  ground->size = {20, 1, 20};
+  Rigidbody* body = Ball("ball", {0, 2, 0});
+  body->useGravity = true;
+  Frames(240);
+  EXPECT_NEAR(body->transform().position().y, 0.25f, 0.05f);
+  EXPECT_TRUE(body->IsSleeping());
+}
+
+TEST_F(Bodies, ExplosionPushesOnlyBodiesWithinItsRadius) {
+  engine.time.SetFixedDeltaTime(1.0 / 60.0);
+  world.gravity = {0, 0, 0};
+  const struct {
+    glm::vec3 position;
+    bool pushed;
+  } cases[] = {
+      {{3, 0, 0}, true}, {{0, 0, -4.9f}, true}, {{5.1f, 0, 0}, false}, {{0, 7, 0}, false}};
+  std::vector<Rigidbody*> balls;
+  for (const auto& c : cases) balls.push_back(Ball("ball", c.position));
+  Frames(1);
+  for (Rigidbody* ball : balls) ball->AddExplosionForce(150, {0, 0, 0}, 5, 0, ForceMode::Impulse);
+  Frames(1);
+  for (size_t i = 0; i < balls.size(); ++i) {
+    const glm::vec3 v = balls[i]->velocity();
+    if (!cases[i].pushed) {
+      EXPECT_EQ(v, glm::vec3(0)) << i;
+      continue;
+    }
+    const glm::vec3 away = glm::normalize(cases[i].position);
+    EXPECT_NEAR(glm::dot(glm::normalize(v), away), 1, 1e-4f) << i;  // straight away
+    const float expected = 150 * (1 - glm::length(cases[i].position) / 5);  // mass 1
+    EXPECT_NEAR(glm::length(v), expected, 0.01f * expected) << i;
+  }
+  // A negative upward modifier puts the source above the centre: the push also presses down.
+  Rigidbody* low = Ball("low", {3, 0, 5});
+  Frames(1);
+  low->AddExplosionForce(150, {0, 0, 5}, 5, -1, ForceMode::Impulse);
+  Frames(1);
+  EXPECT_GT(low->velocity().x, 0);
+  EXPECT_LT(low->velocity().y, 0);
+}
+
+TEST_F(Bodies, ContinuousForceActsForOneStepOnly) {
+  world.gravity = {0, 0, 0};
+  Rigidbody* body = Ball("ball", {0, 0, 0});
+  body->mass = 2;
+  Frames(1);
+  body->AddForce({0, 120, 0});  // 60 units/s² for 1/60 s
+  Frames(1);
+  EXPECT_NEAR(body->velocity().y, 1.0f, 1e-3f);
+  Frames(3);
+  EXPECT_NEAR(body->velocity().y, 1.0f, 1e-3f);
+}
+
+TEST_F(Bodies, ConeTwistJointKeepsABoneHangingFromItsParent) {
+  // A kinematic shoulder and a dynamic arm joined at the shoulder: the arm swings but stays.
+  Rigidbody* shoulder = Ball("shoulder", {0, 5, 0}, true);
+  SceneObject* arm = Object("arm", {0, 4, 0});
+  auto* capsule = With<CapsuleCollider>(arm);
+  capsule->radius = 0.1f;
+  capsule->height = 1.0f;
+  auto* armBody = With<Rigidbody>(arm);
+  auto* joint = With<ConeTwistJoint>(arm);
+  joint->connectedBody = shoulder;
+  joint->anchor = {0, 1, 0};
+  joint->axis = {0, 1, 0};
+  joint->swingAxis = {1, 0, 0};
+  armBody->AddForce({30, 0, 0}, ForceMode::Impulse);
+  Frames(120);
+  const glm::vec3 hinge = arm->transform().TransformPoint({0, 1, 0});
+  EXPECT_NEAR(glm::length(hinge - glm::vec3(0, 5, 0)), 0, 0.05f);
+  EXPECT_LT(arm->transform().position().y, 4.6f);  // it hangs, it did not fly off
+}
+
+}  // namespace
+}  // namespace sf::test
