@@ -28,9 +28,11 @@ class AnimationEvents {
     return _lists.back().second;
   }
 
+  // By index: a listener may ask for a new list while this runs, and growing a deque
+  // invalidates its iterators (not its elements).
   void Fire(std::string_view function) {
-    for (auto& [name, list] : _lists) {
-      if (name == function) list.Invoke();
+    for (size_t i = 0; i < _lists.size(); ++i) {
+      if (_lists[i].first == function) _lists[i].second.Invoke();
     }
   }
 
