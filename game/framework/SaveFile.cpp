@@ -37,6 +37,27 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 std::filesystem::path SaveFile::DefaultPath() { return sf::DataFolder::Path() / fileName; }
 
+bool SaveFile::ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out,
+                         std::string& problem) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) {
+    problem = error.message();
+    return false;
+  }
+  if (size > maxFileBytes) {
+    problem = "it is " + std::to_string(size) + " bytes long";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.is_open() || out.size() != size) {
+    problem = "it cannot be read";
+    return false;
+  }
+  return true;
+}
+
 SaveFile::SaveFile(std::filesystem::path path)
     : _path(std::move(path)),
       _temporary(_path.string() + ".tmp"),
@@ -49,22 +70,11 @@ SaveData SaveFile::Load() {
   if (!std::filesystem::exists(_path, error)) return SaveData{};
 
   std::string problem;
+  std::vector<uint8_t> bytes;
   SaveCodec::Decoded decoded;
-  const std::uintmax_t size = std::filesystem::file_size(_path, error);
-  if (error) {
-    problem = error.message();
-  } else if (size > maxFileBytes) {
-    problem = "it is " + std::to_string(size) + " bytes long";
-  } else {
-    std::ifstream in(_path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
-      problem = "it cannot be read";
-    } else {
-      decoded = SaveCodec::Decode(bytes);
-      if (!decoded.ok) problem = decoded.error;
-    }
+  if (ReadBytes(_path, bytes, problem)) {
+    decoded = SaveCodec::Decode(bytes);
+    if (!decoded.ok) problem = decoded.error;
   }
   if (!problem.empty()) {
     const std::filesystem::path aside = MoveAside();

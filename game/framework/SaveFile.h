@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "game/framework/SaveData.h"
@@ -18,6 +19,11 @@ class SaveFile {
 
   // The save file in the data folder (engine/core/DataFolder.h).
   static std::filesystem::path DefaultPath();
+
+  // Reads a whole file that could be a save file. False, with the reason in `problem`, when it
+  // cannot be read or is far too large to be one.
+  static bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out,
+                        std::string& problem);
 
   explicit SaveFile(std::filesystem::path path);
 
