@@ -80,13 +80,18 @@ struct LayerPairFilter : btOverlapFilterCallback {
   }
 };
 
-// Pairs where neither side is a dynamic body need no narrow phase. Checked every step, so a
+// A pair needs the narrow phase only while something in it moves: an awake dynamic body, or a
+// kinematic one against a dynamic body. Bullet's own rule counts static colliders as awake, so
+// every sleeping body on the ground would be tested every step. Checked every step, so a
 // kinematic body that turns dynamic meets what it already overlaps.
 struct Dispatcher : btCollisionDispatcher {
   using btCollisionDispatcher::btCollisionDispatcher;
+  static bool Dynamic(const btCollisionObject* o) { return !o->isStaticOrKinematicObject(); }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
-    return btCollisionDispatcher::needsCollision(a, b);
+    const bool moving = (Dynamic(a) && a->isActive()) || (Dynamic(b) && b->isActive()) ||
+                        (a->isKinematicObject() && Dynamic(b)) ||
+                        (b->isKinematicObject() && Dynamic(a));
+    return moving && btCollisionDispatcher::needsCollision(a, b);
   }
 };
 
@@ -105,6 +110,7 @@ struct PhysicsWorld::Impl {
     int child = -1;  // its index in the unit's compound
     btTransform local = btTransform::getIdentity();  // in its unit's frame
     uint32_t version = 0;
+    uint32_t polledVersion = 0;  // scale is read again only when the transform changed
     int layer = 0;
     bool trigger = false;
     bool listens = false;  // a component on its object wants OnTriggerEnter
@@ -176,11 +182,13 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> pairs, previousPairs;
   btSphereShape probeSphere{1};
   uint32_t stamp = 0;
+  int listeners = 0;  // attached members whose object wants trigger contacts
 
   uint64_t seenChanges = ~0ull;
   uint64_t polledFrame = ~0ull;
   uint64_t steps = 0, polledSteps = ~0ull;
   bool structureDirty = true;
+  bool bodyBoundsStale = false;  // bodies moved in the last step; Bullet updates bounds lazily
   glm::vec3 appliedGravity{0};
 
   static btDefaultCollisionConstructionInfo Pools() {
@@ -195,6 +203,9 @@ struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& world_) : owner(world_), configuration(Pools()) {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setForceUpdateAllAabbs(false);
+    // Ragdolls and props need no stacking precision; fewer passes keep a field of falling
+    // ragdolls inside the step budget.
+    world.getSolverInfo().m_numIterations = 6;
     stackOuter.reserve(256);
     stackInner.reserve(256);
     pairs.reserve(1024);
@@ -335,15 +346,20 @@ struct PhysicsWorld::Impl {
   // Field edits: layer, trigger flag, shape, scale, listeners. Moves are handled by SyncUnits.
   void PollFields() {
     toReplace.clear();
+    listeners = 0;
     for (size_t slot = 0; slot < members.size(); ++slot) {
       Member& member = *members[slot];
       if (member.unit < 0) continue;
       const SceneObject& object = member.collider->gameObject();
       member.listens = Listens(object);
-      const ColliderShape described = member.collider->Shape();
-      const glm::vec3 scale = member.collider->transform().lossyScale();
-      bool regroup = (object.layer != member.layer || member.collider->isTrigger != member.trigger);
-      if (described != member.described || scale != member.scale) regroup = true;
+      listeners += member.listens;
+      bool regroup = object.layer != member.layer || member.collider->isTrigger != member.trigger ||
+                     member.collider->Shape() != member.described;
+      const Transform& transform = member.collider->transform();
+      if (transform.version() != member.polledVersion) {
+        member.polledVersion = transform.version();
+        if (transform.lossyScale() != member.scale) regroup = true;
+      }
       if (regroup) toReplace.push_back(static_cast<int>(slot));
     }
     for (int slot : toReplace) Refresh(slot);
@@ -513,6 +529,10 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncMoves() {
+    if (bodyBoundsStale) {
+      bodyBoundsStale = false;
+      world.updateAabbs();  // only awake objects: bounds as they stand after the step
+    }
     if (!structureDirty && Transform::changeCount() == seenChanges) return;
     SyncUnits();
     structureDirty = false;
@@ -965,6 +985,9 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() {
   static const bool counting = [] {
     btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+    // Seconds a body must stay below its sleeping thresholds before it sleeps (Bullet's 2 s
+    // keeps a field of ragdolls busy long after it looks still).
+    gDeactivationTime = 0.8f;
     return true;
   }();
   (void)counting;
@@ -1063,7 +1086,7 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, body.empty.get());
     body.rigid = std::make_unique<btRigidBody>(info);
     // Ragdolls settle into small jitters; these let them sleep soon after they come to rest.
-    body.rigid->setSleepingThresholds(0.3f, 0.5f);
+    body.rigid->setSleepingThresholds(1.6f, 2.5f);
   }
   body.unit = impl.FreeUnit();
   Impl::Unit& unit = *impl.units[body.unit];
@@ -1235,11 +1258,16 @@ void PhysicsWorld::SimulatePhysics(float step) {
   // The engine owns the accumulator: exactly one fixed step, no sub-steps of Bullet's own.
   impl.world.stepSimulation(step, 0, step);
   impl.WriteBack();
-  // Bodies' bounds as they stand after the step, for this step's contacts and later queries.
-  impl.world.updateAabbs();
   ++impl.steps;
-  impl.SyncMoves();
-  impl.FindPairs();
+  // Bullet leaves bodies' bounds where the step began; they are brought up to date before the
+  // next query or contact pass, and not at all when none comes before the next step.
+  impl.bodyBoundsStale = !impl.awake.empty();
+  if (impl.listeners > 0) {
+    impl.SyncMoves();
+    impl.FindPairs();
+  } else {
+    impl.pairs.clear();
+  }
 }
 
 void PhysicsWorld::DeliverPhysicsEvents() { _impl->Deliver(); }

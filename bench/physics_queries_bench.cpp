@@ -1,0 +1,76 @@
+// 1500 capsule colliders in ten clusters whose roots move every step (stickmen on walking
+// monsters), 500 sphere overlaps of radius 0.15 and ten rays per step. Reports time per step
+// and heap allocations per step, Bullet's own allocator included.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+void BM_QueriesOver1500MovingCapsules(benchmark::State& state) {
+  sf::Engine engine;
+  sf::PhysicsWorld world;
+  engine.AddSystem(world);
+  std::vector<sf::Transform*> roots;
+  std::vector<glm::vec3> probes;
+  for (int cluster = 0; cluster < 10; ++cluster) {
+    sf::SceneObject* root = engine.CreateObject("monster");
+    root->transform().SetPosition({cluster * 4.0f, 0, 0});
+    roots.push_back(&root->transform());
+    for (int i = 0; i < 150; ++i) {
+      sf::SceneObject* holder = engine.CreateObject("holder", &root->transform());
+      holder->layer = 1;
+      const glm::vec3 local{(i % 5) * 0.3f - 0.6f, (i / 25) * 0.7f, ((i / 5) % 5) * 0.3f - 0.6f};
+      holder->transform().SetLocalPosition(local);
+      auto* capsule = holder->AddComponent<sf::CapsuleCollider>();
+      capsule->radius = 0.1f;
+      capsule->height = 0.6f;
+      capsule->isTrigger = true;
+      if (i % 3 == 0) probes.push_back(local + glm::vec3(0.05f, 0.1f, 0));
+    }
+  }
+  std::vector<sf::Collider*> buffer;
+  sf::RaycastHit hit;
+  float t = 0;
+  uint64_t found = 0;
+  auto step = [&] {
+    t += 0.02f;
+    for (size_t c = 0; c < roots.size(); ++c) {
+      roots[c]->SetPosition({c * 4.0f + std::sin(t + c) * 0.5f, 0, t});
+      roots[c]->SetLocalEulerAngles({0, 10 * std::sin(t), 0});
+    }
+    for (int i = 0; i < 500; ++i) {
+      const size_t c = static_cast<size_t>(i) % roots.size();
+      const glm::vec3 p = roots[c]->TransformPoint(probes[static_cast<size_t>(i) % probes.size()]);
+      found += static_cast<uint64_t>(world.OverlapSphere(p, 0.15f, buffer, sf::LayerMask::Of(1)));
+    }
+    for (int i = 0; i < 10; ++i) {
+      found += world.Raycast({i * 4.0f, 10, t}, {0, -1, 0}, hit, sf::PhysicsWorld::kInfinity,
+                             sf::LayerMask::Of(1));
+    }
+    world.SimulatePhysics(0.02f);
+    world.DeliverPhysicsEvents();
+  };
+  for (int i = 0; i < 20; ++i) step();  // warm: buffers at their largest
+
+  bench::AllocationCounter allocations;
+  const uint64_t bulletBefore = sf::PhysicsWorld::BulletAllocations();
+  for (auto _ : state) step();
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] = benchmark::Counter(
+      static_cast<double>(allocations.Count() + sf::PhysicsWorld::BulletAllocations() -
+                          bulletBefore) / steps);
+  state.counters["hits_per_step"] = benchmark::Counter(static_cast<double>(found) / (steps + 20));
+}
+BENCHMARK(BM_QueriesOver1500MovingCapsules)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,120 @@
+// 100 ragdolls of 11 bodies joined by cone-twist joints fall on a ground box at 50 steps per
+// second, spread out or piled on one spot. Each run is the first eight seconds after the drop;
+// reports time per step, heap allocations per step (Bullet's allocator included) over the whole
+// run and over its last two seconds, when the ragdolls lie still (they are all asleep by then).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+struct Bone {
+  const char* name;
+  int parent;             // index of the parent bone, -1 for the hips
+  glm::vec3 position;     // relative to the ragdoll's root
+  float length, radius;
+  int direction;          // capsule axis
+};
+
+// A stickman lying in T pose: hips, spine, head, two arms and two legs of two bones each.
+constexpr Bone kBones[] = {
+    {"hips", -1, {0, 1.0f, 0}, 0.3f, 0.12f, 0},     {"spine", 0, {0, 1.35f, 0}, 0.4f, 0.1f, 1},
+    {"head", 1, {0, 1.75f, 0}, 0.25f, 0.12f, 1},    {"armL1", 1, {-0.35f, 1.5f, 0}, 0.3f, 0.05f, 0},
+    {"armL2", 3, {-0.65f, 1.5f, 0}, 0.3f, 0.05f, 0}, {"armR1", 1, {0.35f, 1.5f, 0}, 0.3f, 0.05f, 0},
+    {"armR2", 5, {0.65f, 1.5f, 0}, 0.3f, 0.05f, 0}, {"legL1", 0, {-0.12f, 0.7f, 0}, 0.4f, 0.07f, 1},
+    {"legL2", 7, {-0.12f, 0.3f, 0}, 0.4f, 0.06f, 1}, {"legR1", 0, {0.12f, 0.7f, 0}, 0.4f, 0.07f, 1},
+    {"legR2", 9, {0.12f, 0.3f, 0}, 0.4f, 0.06f, 1},
+};
+
+void BuildRagdoll(sf::Engine& engine, const glm::vec3& at, int layer) {
+  sf::SceneObject* root = engine.CreateObject("ragdoll");
+  root->transform().SetPosition(at);
+  std::vector<sf::SceneObject*> bones;
+  for (const Bone& bone : kBones) {
+    sf::Transform* parent = bone.parent < 0 ? &root->transform()
+                                            : &bones[static_cast<size_t>(bone.parent)]->transform();
+    sf::SceneObject* object = engine.CreateObject(bone.name, parent);
+    object->layer = layer;
+    object->transform().SetPosition(at + bone.position);
+    auto* capsule = object->AddComponent<sf::CapsuleCollider>();
+    capsule->radius = bone.radius;
+    capsule->height = bone.length;
+    capsule->direction = bone.direction;
+    auto* body = object->AddComponent<sf::Rigidbody>();
+    body->mass = bone.parent < 0 ? 3.0f : 1.0f;
+    body->angularDrag = 0.3f;
+    if (bone.parent >= 0) {
+      auto* joint = object->AddComponent<sf::ConeTwistJoint>();
+      joint->connectedBody = bones[static_cast<size_t>(bone.parent)]->GetComponent<sf::Rigidbody>();
+      const glm::vec3 toParent = kBones[bone.parent].position - bone.position;
+      joint->anchor = toParent * 0.5f;
+      joint->axis = bone.direction == 0 ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+      joint->swingAxis = bone.direction == 0 ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    }
+    bones.push_back(object);
+  }
+}
+
+void BM_HundredRagdollsFalling(benchmark::State& state) {
+  const bool piled = state.range(0) != 0;
+  sf::Engine engine;
+  engine.time.SetFixedDeltaTime(0.02);
+  sf::PhysicsWorld world;
+  engine.AddSystem(world);
+  auto* ground = engine.CreateObject("ground")->AddComponent<sf::BoxCollider>();
+  ground->size = {60, 1, 60};
+  ground->transform().SetPosition({0, -0.5f, 0});
+  const int layer = sf::Layers::NameToLayer("Ragdoll");
+  for (int i = 0; i < 100; ++i) {
+    const glm::vec3 at = piled ? glm::vec3((i % 3) * 0.2f, (i / 3) * 0.1f, (i % 5) * 0.1f)
+                               : glm::vec3((i % 10) * 2.0f - 9, 0.5f, (i / 10) * 2.0f - 9);
+    BuildRagdoll(engine, at, layer);
+  }
+  engine.Step(0.0);  // starts run, nothing simulated yet
+
+  bench::AllocationCounter allocations;
+  const uint64_t bulletBefore = sf::PhysicsWorld::BulletAllocations();
+  uint64_t settledFrom = 0;
+  int stepIndex = 0;
+  std::chrono::steady_clock::time_point settledStart;
+  for (auto _ : state) {
+    if (stepIndex++ == 300) {
+      settledFrom = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
+      settledStart = std::chrono::steady_clock::now();
+    }
+    engine.Step(0.02);
+  }
+  const double settledSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - settledStart).count();
+  state.counters["settled_us_per_step"] = settledSeconds * 1e6 / (stepIndex - 300);
+  int sleeping = 0;
+  std::vector<sf::Rigidbody*> all;
+  for (const auto& object : engine.objects()) object->GetComponents(all);
+  for (sf::Rigidbody* body : all) sleeping += body->IsSleeping();
+  state.counters["sleeping_at_end"] = sleeping;
+  const uint64_t total = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
+  state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(total) / stepIndex);
+  state.counters["settled_allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(total - settledFrom) / (stepIndex - 300));
+}
+BENCHMARK(BM_HundredRagdollsFalling)
+    ->ArgName("piled")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
