@@ -1,0 +1,86 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sf {
+
+using Json = nlohmann::ordered_json;
+
+class Scene;
+class SceneObject;
+
+// Reads one content file: knows the file, the JSON path being read ("/root/children/0/name") and
+// where references by path resolve. Every problem becomes one message
+//   "<file>: <JSON path>: expected <what>, got <what was there>"
+// collected in `errors`; reading goes on, so one pass reports every fault of a file.
+class ContentReader {
+ public:
+  ContentReader(std::string file, std::vector<std::string>& errors)
+      : _file(std::move(file)), _errors(&errors) {}
+
+  // Steps into a key or an index for as long as the returned guard lives.
+  class PathGuard {
+   public:
+    PathGuard(ContentReader& reader, size_t length) : _reader(reader), _length(length) {}
+    PathGuard(ContentReader& reader, std::string previous)
+        : _reader(reader), _length(std::string::npos), _previous(std::move(previous)) {}
+    ~PathGuard() {
+      if (_length == std::string::npos) {
+        _reader._path = std::move(_previous);
+      } else {
+        _reader._path.resize(_length);
+      }
+    }
+    PathGuard(const PathGuard&) = delete;
+    PathGuard& operator=(const PathGuard&) = delete;
+
+   private:
+    ContentReader& _reader;
+    size_t _length;
+    std::string _previous;
+  };
+  [[nodiscard]] PathGuard At(std::string_view key);
+  [[nodiscard]] PathGuard At(size_t index);
+  // Restarts at a path saved earlier (for a second pass over the same file).
+  [[nodiscard]] PathGuard AtPath(const std::string& path);
+
+  void Expected(std::string_view expected, const Json& got);
+  void Fail(std::string_view message);
+
+  const std::string& file() const { return _file; }
+  const std::string& path() const { return _path; }
+  std::vector<std::string>& errors() { return *_errors; }
+  size_t errorCount() const { return _errors->size(); }
+
+  // Where "Muzzle/Tip" resolves: under a template's root ("." is the root itself), or from the
+  // root objects of a scene being built.
+  SceneObject* scopeRoot = nullptr;
+  const Scene* scopeScene = nullptr;
+  SceneObject* Resolve(std::string_view path) const;
+
+  // Reads and parses a content file; a missing file or malformed JSON is reported here.
+  static std::optional<Json> ParseFile(const std::filesystem::path& file, const std::string& shown,
+                                       std::vector<std::string>& errors);
+  static std::string Describe(const Json& value);
+
+ private:
+  std::string _file;
+  std::string _path;
+  std::vector<std::string>* _errors;
+};
+
+// Writes values back to JSON; references by path are written relative to the same scope.
+class ContentWriter {
+ public:
+  const SceneObject* scopeRoot = nullptr;
+  // The path of an object as content names it; empty when it lies outside the scope.
+  std::string PathOf(const SceneObject& object) const;
+};
+
+}  // namespace sf

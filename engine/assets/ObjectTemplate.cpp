@@ -1,0 +1,116 @@
+#include "engine/assets/ObjectTemplate.h"
+
+#include "engine/assets/AssetWatcher.h"
+#include "engine/assets/ContentFiles.h"
+#include "engine/assets/ContentTypes.h"
+#include "engine/assets/ObjectTreeReader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
+namespace sf {
+namespace {
+
+SceneObject* BuildRoot(const Json& json, ContentReader& reader) {
+  if (!ContentFiles::CheckKind(json, "template", reader)) return nullptr;
+  for (const auto& [key, value] : json.items()) {
+    if (key == "kind" || key == "root") continue;
+    auto at = reader.At(key);
+    reader.Fail("a template file has only \"kind\" and \"root\"");
+  }
+  if (!json.contains("root")) {
+    reader.Fail("expected a \"root\" object node");
+    return nullptr;
+  }
+  Engine& engine = Engine::Get();
+  ObjectTreeReader tree(engine, reader);
+  SceneObject* root = nullptr;
+  {
+    auto at = reader.At("root");
+    root = tree.Build(json["root"], engine.scenes.templateScene(), nullptr);
+  }
+  if (root == nullptr) return nullptr;
+  reader.scopeRoot = root;
+  tree.ReadFields();
+  reader.scopeRoot = nullptr;
+  return root;
+}
+
+}  // namespace
+
+ObjectTemplate::~ObjectTemplate() {
+  ContentTypes::ForgetPath(this);
+  AssetWatcher::UnwatchEverywhere(this);
+  // At engine shutdown the template store is already gone and the Ref reads empty.
+  if (SceneObject* root = _root.Get()) root->engine().DestroyImmediate(root);
+}
+
+std::unique_ptr<ObjectTemplate> ObjectTemplate::Read(const Json& json, ContentReader& reader) {
+  SceneObject* root = BuildRoot(json, reader);
+  if (root == nullptr) return nullptr;
+  auto made = std::make_unique<ObjectTemplate>();
+  made->_root = root;
+  return made;
+}
+
+std::unique_ptr<ObjectTemplate> ObjectTemplate::Load(const std::string& path) {
+  const std::optional<Json> json = ContentFiles::Read(path, true);
+  if (!json) return nullptr;
+  const std::filesystem::path file = ContentFiles::FileOf(path);
+  std::vector<std::string> errors;
+  ContentReader reader(ContentFiles::Shown(file), errors);
+  std::unique_ptr<ObjectTemplate> made = Read(*json, reader);
+  ContentFiles::LogErrors(errors);
+  if (made == nullptr) return nullptr;
+  ContentTypes::RememberPath(made.get(), path);
+  if (AssetWatcher* watcher = AssetWatcher::Current()) {
+    ObjectTemplate* target = made.get();
+    watcher->Watch(target, file, [target](const Json& edited, ContentReader& again) {
+      target->Reload(edited, again);
+    });
+  }
+  return made;
+}
+
+void ObjectTemplate::Reload(const Json& json, ContentReader& reader) {
+  // The template is rebuilt, so later copies get every change, structure included; live copies
+  // can only take new field values (their objects keep their own placement and children).
+  SceneObject* rebuilt = BuildRoot(json, reader);
+  if (rebuilt == nullptr) return;
+  if (SceneObject* old = _root.Get()) old->engine().DestroyImmediate(old);
+  _root = rebuilt;
+  std::erase_if(_copies, [](const Ref<SceneObject>& copy) { return !copy; });
+  for (const Ref<SceneObject>& copy : _copies) {
+    auto at = reader.At("root");
+    reader.scopeRoot = copy.Get();
+    ObjectTreeReader::Apply(json["root"], *copy, reader, true);
+    reader.scopeRoot = nullptr;
+  }
+}
+
+void ObjectTemplate::Track(SceneObject* copy) {
+  if (AssetWatcher::Current() == nullptr) return;
+  // Dead copies go before the list grows, so a template copied all run long stays bounded.
+  if (_copies.size() == _copies.capacity()) {
+    std::erase_if(_copies, [](const Ref<SceneObject>& each) { return !each; });
+  }
+  _copies.push_back(copy);
+}
+
+SceneObject* ObjectTemplate::Instantiate(Transform* parent) {
+  SceneObject* root = _root.Get();
+  if (root == nullptr) return nullptr;
+  SceneObject* copy = root->engine().Instantiate(*root, parent);
+  Track(copy);
+  return copy;
+}
+
+SceneObject* ObjectTemplate::Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                                         Transform* parent) {
+  SceneObject* root = _root.Get();
+  if (root == nullptr) return nullptr;
+  SceneObject* copy = root->engine().Instantiate(*root, position, rotation, parent);
+  Track(copy);
+  return copy;
+}
+
+}  // namespace sf

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/assets/ContentReader.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace sf {
+
+class Transform;
+
+// An object template: a tree of objects kept in the engine's template store, never simulated,
+// copied by Instantiate. Loaded by resource path from {"kind": "template", "root": {object}}.
+// Changing the template's objects in memory changes every later copy; a copy's references to
+// objects inside the template point into the copy.
+class ObjectTemplate {
+ public:
+  ObjectTemplate() = default;
+  ObjectTemplate(const ObjectTemplate&) = delete;
+  ObjectTemplate& operator=(const ObjectTemplate&) = delete;
+  ~ObjectTemplate();
+
+  SceneObject* root() const { return _root.Get(); }
+
+  // A copy in the active scene, or under parent. While content is watched for edits (development
+  // mode), copies made here get their components' fields reloaded too.
+  SceneObject* Instantiate(Transform* parent = nullptr);
+  SceneObject* Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent = nullptr);
+
+  // The Resources loader: the template at a resource path, nullptr when there is no such file
+  // or its root cannot be made; other faults are logged and the rest of the template loads.
+  static std::unique_ptr<ObjectTemplate> Load(const std::string& path);
+  // Builds a template from a parsed file; faults go to the reader.
+  static std::unique_ptr<ObjectTemplate> Read(const Json& json, ContentReader& reader);
+
+ private:
+  void Track(SceneObject* copy);
+  void Reload(const Json& json, ContentReader& reader);
+
+  Ref<SceneObject> _root;
+  std::vector<Ref<SceneObject>> _copies;
+};
+
+}  // namespace sf

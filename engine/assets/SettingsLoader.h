@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/assets/ContentReader.h"
+
+namespace sf {
+
+class SettingsAsset;
+struct AssetKind;
+
+// Loads settings assets: {"kind": "settings", "type": "<registered name>", "fields": {...}}.
+class SettingsLoader {
+ public:
+  // The asset at a resource path, if its file names the asked type; nullptr (and a log line for
+  // bad content) otherwise. Watched for edits when an AssetWatcher runs.
+  static std::unique_ptr<SettingsAsset> Load(const std::type_info& type, const std::string& path);
+  // Reads a parsed settings file into a new asset of the kind the file names; nullptr and
+  // messages when it is broken. `expected` (optional) is the kind the caller needs.
+  static std::unique_ptr<SettingsAsset> Read(const Json& json, ContentReader& reader,
+                                             const AssetKind** kindOut = nullptr);
+};
+
+}  // namespace sf
