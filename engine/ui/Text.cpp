@@ -20,11 +20,13 @@ const TextLayout& Text::Layout() {
   const RectTransform* rt = rectTransform();
   const Rect rect = rt != nullptr ? rt->rect() : Rect{};
   const Font* use = fontUsed();
-  const Key key{text,         use,        fontSize,          resizeTextMinSize, resizeTextMaxSize,
-                resizeTextForBestFit,     lineSpacing,       alignment,         horizontalOverflow,
-                verticalOverflow, glm::vec4(rect.x, rect.y, rect.width, rect.height)};
-  if (key == _key) return _layout;
+  const Key key{use,         fontSize,   resizeTextMinSize, resizeTextMaxSize, resizeTextForBestFit,
+                lineSpacing, alignment,  horizontalOverflow, verticalOverflow,
+                glm::vec4(rect.x, rect.y, rect.width, rect.height)};
+  if (_laidOut && key == _key && _laidText == text) return _layout;
   _key = key;
+  _laidText = text;  // reuses its capacity: no allocation once it has held a text this long
+  _laidOut = true;
   _layout.lines.clear();
   _layout.fontSize = fontSize;
   if (use == nullptr) return _layout;

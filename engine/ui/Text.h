@@ -62,8 +62,8 @@ class Text : public Graphic {
   int fontSizeUsed() { return Layout().fontSize; }
 
  private:
+  // What the last layout depended on besides the text itself.
   struct Key {
-    std::string text;
     const Font* font = nullptr;
     int fontSize = -1, minSize = 0, maxSize = 0;
     bool bestFit = false;
@@ -79,6 +79,8 @@ class Text : public Graphic {
   void Place(const Font& font, const Rect& rect, TextLayout& out) const;
 
   Key _key;
+  std::string _laidText;  // kept apart from Key so that comparing never copies the text
+  bool _laidOut = false;
   TextLayout _layout;
 };
 
