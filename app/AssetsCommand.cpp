@@ -1,14 +1,36 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <string>
+
 #include "app/Commands.h"
+#include "engine/assets/AssetChecker.h"
+#include "engine/assets/ContentTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 
 namespace stickfall {
 
 void AddAssetsCommand(CLI::App& cli, CommandResult& result) {
-  CLI::App* command = cli.add_subcommand("assets", "Not built yet");
-  command->callback([&result] {
+  CLI::App* command = cli.add_subcommand("assets", "Content files: validate them");
+  command->require_subcommand(1);
+  CLI::App* check = command->add_subcommand(
+      "check", "Load every content file under the assets folder and report what is wrong");
+  static std::string folder;  // CLI11 writes the option here when it parses, after this returns
+  check->add_option("--folder", folder, "The assets folder (default: the game's own)");
+  check->callback([&result] {
     result.ran = true;
-    result.exitCode = 2;
+    // Every type content may name must be registered before the check, exactly as the game
+    // registers them at start-up; a type the check does not know is reported as unknown.
+    sf::ContentTypes::RegisterBuiltInKinds();
+    sf::Engine engine;
+    const std::filesystem::path root =
+        folder.empty() ? sf::Resources::Root() : std::filesystem::path(folder);
+    const std::vector<std::string> problems = sf::AssetChecker::CheckFolder(engine, root);
+    for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+    std::printf("%zu content files checked in %s, %zu problems\n",
+                sf::AssetChecker::lastFileCount, root.string().c_str(), problems.size());
+    result.exitCode = problems.empty() ? 0 : 1;
   });
 }
 

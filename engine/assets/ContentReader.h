@@ -58,8 +58,8 @@ class ContentReader {
   std::vector<std::string>& errors() { return *_errors; }
   size_t errorCount() const { return _errors->size(); }
 
-  // Where "Muzzle/Tip" resolves: under a template's root ("." is the root itself), or from the
-  // root objects of a scene being built.
+  // Where "Muzzle/Tip" resolves: under scopeRoot when set (a template's root, "." being the root
+  // itself), else from the root objects of scopeScene.
   SceneObject* scopeRoot = nullptr;
   const Scene* scopeScene = nullptr;
   SceneObject* Resolve(std::string_view path) const;

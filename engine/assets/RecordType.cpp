@@ -224,8 +224,8 @@ SceneObject* ReadObjectPath(const Json& json, ContentReader& reader, bool& isNul
   SceneObject* found = reader.Resolve(json.get<std::string>());
   if (found == nullptr) {
     reader.Fail("expected the path of an object " +
-                std::string(reader.scopeRoot != nullptr ? "inside this template"
-                                                        : "of this scene") +
+                std::string(reader.scopeScene != nullptr ? "of this scene"
+                                                         : "inside this template") +
                 ", nothing is at " + json.dump());
   }
   return found;

@@ -133,8 +133,10 @@ void SceneList::BuildFrom(const Json& json, Scene& scene, ContentReader& reader)
     tree.Build(objects[i], scene, &holder->transform());
   }
   reader.scopeRoot = holder;
+  reader.scopeScene = &scene;  // for messages: paths name scene objects
   tree.ReadFields();
   reader.scopeRoot = nullptr;
+  reader.scopeScene = nullptr;
   std::vector<std::pair<SceneObject*, bool>> roots;
   while (holder->transform().childCount() > 0) {
     SceneObject& root = holder->transform().GetChild(0)->gameObject();
