@@ -35,8 +35,7 @@ endfunction()
 function(stickfall_all_libraries out)
   set(found)
   foreach(library sf_core sf_assets sf_physics sf_input sf_ui sf_anim sf_render sf_services
-                  game_framework game_flow game_merge game_shooting game_enemies game_world
-                  game_ui)
+                  stickfall_game)
     if(TARGET ${library})
       list(APPEND found ${library})
     endif()

@@ -1,0 +1,173 @@
+#include "game/framework/SA.h"
+
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/services/DeviceServices.h"
+#include "game/flow/EventScript.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PanelManager.h"
+#include "game/framework/FadeScript.h"
+#include "game/framework/Initialize.h"
+#include "game/framework/SaveFile.h"
+#include "game/framework/SettingsData.h"
+
+namespace stickfall {
+namespace {
+
+std::optional<SaveFile>& TheSaveFile() {
+  static std::optional<SaveFile> file;
+  return file;
+}
+
+SaveFile& File() {
+  if (!TheSaveFile()) TheSaveFile().emplace(SaveFile::DefaultPath());
+  return *TheSaveFile();
+}
+
+}  // namespace
+
+void SA::OnCreate() { instance = this; }
+
+void SA::StartGame(bool openPanel) {
+  if (IsGame()) {
+    Hide::Log("Game already started");
+    return;
+  }
+  SetIsGame(true);
+  onStart.Invoke();
+  if (openPanel && PanelManager::manager) {
+    PanelManager::manager->Activate(PanelType::menu, false);
+    PanelManager::manager->Activate(PanelType::game, true);
+  }
+}
+
+void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
+  if (!IsGame() && !forceEnd) {
+    Hide::Log("SA.IsGame is false.");
+    return;
+  }
+  SetIsGame(false);
+  onEnd.Invoke(win);
+  if (win) {
+    ++SaveData.level;
+    // The environment changes after every second win.
+    if (SaveData.level % 2 == 0) ++SaveData.enviorement_index;
+    Save();
+  }
+  if (!openPanel) return;
+  if (delay == 0) {
+    OpenResultPanel(win);
+  } else if (instance) {
+    instance->StartRoutine(instance->EndDelay(win, delay));
+  }
+}
+
+sf::Routine SA::EndDelay(bool win, float delay) {
+  co_await sf::WaitRealSeconds{delay};
+  OpenResultPanel(win);
+}
+
+void SA::OpenResultPanel(bool win) {
+  if (!PanelManager::manager) return;
+  if (win) {
+    PanelManager::manager->WinPanel();
+  } else {
+    PanelManager::manager->LosePanel();
+  }
+}
+
+void SA::ReloadScene(int sceneIndex) {
+  const auto then = [sceneIndex] {
+    EventScript::NextScene();
+    LoadScene(sceneIndex);
+  };
+  if (FadeScript::fadeScript) {
+    FadeScript::fadeScript->StartFade(true, then);
+  } else {
+    then();  // a scene without a fade changes at once
+  }
+}
+
+void SA::LoadScene(int sceneIndex) { sf::Engine::Get().scenes.LoadScene(sceneIndex); }
+
+void SA::Save() {
+  if (Settings != nullptr && !Settings->loadSettings.loadSaveData) return;
+  File().Write(SaveData);
+}
+
+void SA::PlayHaptic(HapticTypes haptic) {
+  if (!GameManager::canPlayHaptic) return;
+  GameManager::canPlayHaptic = false;
+  if (haptic != HapticTypes::None) sf::DeviceServices::Current().PlayHaptic(haptic);
+}
+
+sf::Routine SA::Timer(float time, std::function<void()> action) {
+  co_await sf::WaitRealSeconds{time};
+  if (action) action();
+}
+
+std::string SA::GetHierachyPath(const sf::Transform& current) {
+  return current.gameObject().HierarchyPath();
+}
+
+sf::Color SA::HSVToRGB(float h, float s, float v, float alpha) {
+  sf::Color color = sf::Color::HSVToRGB(h, s, v, true);
+  color.a = alpha;
+  return color;
+}
+
+sf::Color SA::HSVToRGB360(float h, float s, float v, float alpha) {
+  return HSVToRGB(h / 360.0f, s / 100.0f, v / 100.0f, alpha / 100.0f);
+}
+
+// --- start-up ----------------------------------------------------------------------------------
+
+const std::filesystem::path& SA::Hide::savePath() { return File().Path(); }
+
+void SA::Hide::Load() {
+  LoadSettings();
+  if (!Settings->loadSettings.loadSaveData) {
+    SaveData = {};
+    return;
+  }
+  SaveData = File().Load();
+}
+
+void SA::Hide::LoadSettings() {
+  LoadSettingsData();
+  TextSettingsData = Settings->uiSettings.textStyles;
+}
+
+void SA::Hide::LoadSettingsData() {
+  static std::unique_ptr<SettingsData> defaults;
+  Settings = sf::Engine::Get().resources.Load<SettingsData>("SettingsData");
+  if (Settings == nullptr) {
+    // Not stored anywhere: the run goes on with the values a new asset has.
+    if (!defaults) defaults = std::make_unique<SettingsData>();
+    Settings = defaults.get();
+  }
+}
+
+void SA::Hide::SetFrameRate() {
+  sf::Engine& engine = sf::Engine::Get();
+  engine.time.vSyncCount = 0;
+  engine.time.targetFrameRate = 60;
+}
+
+void SA::Hide::ResetRun() {
+  instance = nullptr;
+  Init = nullptr;
+  Settings = nullptr;
+  SaveData = {};
+  TextSettingsData = nullptr;
+  onStart.Clear();
+  onEnd.Clear();
+  _isGame = false;
+  TheSaveFile().reset();
+}
+
+}  // namespace stickfall

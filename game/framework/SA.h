@@ -1,0 +1,99 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Color.h"
+#include "engine/services/HapticType.h"
+#include "game/framework/SaveData.h"
+
+namespace sf {
+class Transform;
+}
+
+namespace stickfall {
+
+class Initialize;
+class SettingsData;
+class TextSettingsData;
+
+// The framework's run-wide state and operations: settings, the save record, whether a level is
+// being played, the level start and end events, scene changes behind a fade, haptics. One SA
+// component lives on the persistent framework object and hosts the framework's routines.
+class SA : public sf::Component {
+ public:
+  using HapticTypes = sf::HapticType;
+
+  static inline sf::Ref<SA> instance;
+  static inline sf::Ref<stickfall::Initialize> Init;
+  static inline stickfall::SettingsData* Settings = nullptr;
+  static inline stickfall::SaveData SaveData;
+  static inline stickfall::TextSettingsData* TextSettingsData = nullptr;
+  static inline sf::Event<> onStart;
+  static inline sf::Event<bool> onEnd;
+
+  static bool IsGame() { return _isGame; }
+  static void SetIsGame(bool isGame) { _isGame = isGame; }
+
+  // Starts a level: raises onStart once, and with openPanel swaps the menu for the game panel.
+  static void StartGame(bool openPanel);
+  // Ends a level: raises onEnd, advances and saves the record on a win, and opens the result
+  // panel after `delay` real seconds (at once for exactly 0). Ignored while no level is played
+  // unless forceEnd.
+  static void EndGame(bool win, float delay, bool forceEnd, bool openPanel);
+  // Fades to black, empties onStart and onEnd, then loads the scene.
+  static void ReloadScene(int sceneIndex);
+  static void LoadScene(int sceneIndex);
+  static void Save();
+  static int GetLevel() { return SaveData.level; }
+  // One haptic pulse, unless the game manager's gate is closed (at most one per 0.1 s).
+  static void PlayHaptic(HapticTypes haptic);
+  // A routine for the caller to start on a host: waits `time` real seconds, then runs action.
+  static sf::Routine Timer(float time, std::function<void()> action);
+  static std::string GetHierachyPath(const sf::Transform& current);
+  static sf::Color HSVToRGB(float h, float s, float v, float alpha);
+  static sf::Color HSVToRGB360(float h, float s, float v, float alpha);
+
+  void OnCreate() override;
+
+  // Start-up and the framework's development hooks.
+  class Hide {
+   public:
+    static void Initialize();
+    static void Load();
+    static void LoadSettings();
+    static void LoadSettingsData();
+    static void SetFrameRate();
+    // The save file: the data folder followed by "/save.data", fixed on first use.
+    static const std::filesystem::path& savePath();
+
+    // Development messages go nowhere; they only document what the framework noticed.
+    template <class... Any>
+    static void Log(const Any&...) {}
+    template <class... Any>
+    static void LogError(const Any&...) {}
+    template <class... Any>
+    static void LogWarning(const Any&...) {}
+    template <class... Any>
+    static void EventLog(const Any&...) {}
+    template <class... Any>
+    static void EventLogError(const Any&...) {}
+    template <class... Any>
+    static void EventLogWarning(const Any&...) {}
+
+    // Forgets the run: the state a fresh process starts with (tests run many games in one).
+    static void ResetRun();
+  };
+
+ private:
+  static void OpenResultPanel(bool win);
+  sf::Routine EndDelay(bool win, float delay);
+  static inline bool _isGame = false;
+};
+
+}  // namespace stickfall
