@@ -9,8 +9,8 @@ using Nrbf::BinaryType;
 using Nrbf::Primitive;
 using Nrbf::Record;
 
-// Byte size of the primitives a member may hold; 0 for those that save files never use (their
-// encodings are not fixed-size, so skipping them would mean decoding them).
+// Byte size of the primitives a member may hold; 0 for the rest (characters, decimals, strings
+// and nulls), which save files never use and which are not fixed-size.
 size_t PrimitiveSize(Primitive primitive) {
   switch (primitive) {
     case Primitive::Boolean:
@@ -118,12 +118,14 @@ bool NrbfReader::ReadString(std::string& out, const char* what) {
 // item costs at least `minBytesEach`), never beyond `limit`.
 bool NrbfReader::CheckCount(int64_t count, size_t at, int64_t limit, size_t minBytesEach,
                             const char* what) {
-  const std::string text = std::string(what) + " of " + std::to_string(count) + At(at);
-  if (count < 0) return Fail(text + " is negative");
+  const auto fail = [&](const std::string& why) {
+    return Fail(std::string(what) + " of " + std::to_string(count) + At(at) + why);
+  };
+  if (count < 0) return fail(" is negative");
   if (uint64_t(count) * minBytesEach > _data.size() - _at) {
-    return Fail(text + " goes past the end of the data");
+    return fail(" goes past the end of the data");
   }
-  if (count > limit) return Fail(text + " is beyond the limit of " + std::to_string(limit));
+  if (count > limit) return fail(" is beyond the limit of " + std::to_string(limit));
   return true;
 }
 
