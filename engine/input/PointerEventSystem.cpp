@@ -117,23 +117,19 @@ void PointerEventSystem::Press(const PointerState& pointer, Track& track) {
 
 void PointerEventSystem::Move(const PointerState& pointer, Track& track) {
   PointerEventData& data = track.data;
-  const bool moved = pointer.position != pointer.previousPosition;
-  if (!track.dragging) {
+  const bool beginning = !track.dragging;
+  if (beginning) {
     if (!track.dragCandidate) return;
     if (glm::distance(pointer.position, pointer.pressPosition) < dragThreshold) return;
     track.dragging = true;
     data.pointerDrag = track.dragCandidate;
-    glm::vec3 point;
-    data.pointerCurrent = Hit3D(pointer.position, point);
-    data.worldPosition = point;
-    Send<IBeginDragHandler>(data.pointerDrag, &IBeginDragHandler::OnBeginDrag, data);
-    Send<IDragHandler>(data.pointerDrag, &IDragHandler::OnDrag, data);
+  } else if (pointer.position == pointer.previousPosition) {
     return;
   }
-  if (!moved) return;
   glm::vec3 point;
   data.pointerCurrent = Hit3D(pointer.position, point);
   data.worldPosition = point;
+  if (beginning) Send<IBeginDragHandler>(data.pointerDrag, &IBeginDragHandler::OnBeginDrag, data);
   Send<IDragHandler>(data.pointerDrag, &IDragHandler::OnDrag, data);
 }
 
