@@ -134,9 +134,8 @@ void Encode(const SaveData& record, std::vector<uint8_t>& out) {
   w.String(saveDataClass);
   w.Int32(int32_t(std::size(saveDataMembers)));
   for (const char* name : saveDataMembers) w.String(name);
-  w.Type(BinaryType::Primitive);
-  for (int i = 0; i < 8; ++i) w.Type(BinaryType::Primitive);
-  w.Type(BinaryType::Class);
+  for (int i = 0; i < 9; ++i) w.Type(BinaryType::Primitive);  // the truth and eight integers
+  w.Type(BinaryType::Class);                                  // Items
   w.Type(Primitive::Boolean);
   for (int i = 0; i < 8; ++i) w.Type(Primitive::Int32);
   w.String(weaponItemsArray);
