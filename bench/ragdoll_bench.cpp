@@ -95,6 +95,8 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
     }
     engine.Step(0.02);
   }
+  // Read before the reporting below allocates.
+  const uint64_t total = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
   const double settledSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - settledStart).count();
   state.counters["settled_us_per_step"] = settledSeconds * 1e6 / (stepIndex - 300);
@@ -103,7 +105,6 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   for (const auto& object : engine.objects()) object->GetComponents(all);
   for (sf::Rigidbody* body : all) sleeping += body->IsSleeping();
   state.counters["sleeping_at_end"] = sleeping;
-  const uint64_t total = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
   state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(total) / stepIndex);
   state.counters["settled_allocs_per_step"] =
       benchmark::Counter(static_cast<double>(total - settledFrom) / (stepIndex - 300));

@@ -18,10 +18,10 @@ void ConeTwistJoint::OnEnable() {
   if (PhysicsWorld* world = PhysicsWorld::Of(*this)) world->AddJoint(*this);
 }
 void ConeTwistJoint::OnDisable() {
-  if (_world != nullptr) _world->RemoveJoint(*this, false);
+  if (_world != nullptr) _world->RemoveJoint(*this);
 }
 void ConeTwistJoint::OnDestroy() {
-  if (_world != nullptr) _world->RemoveJoint(*this, true);
+  if (_world != nullptr) _world->RemoveJoint(*this);
 }
 
 void ConeTwistJoint::VisitRefs(RefVisitor& visitor) {

@@ -180,7 +180,6 @@ struct PhysicsWorld::Impl {
   std::vector<int> toReplace;
   std::vector<int> awake;
   std::vector<Pair> pairs, previousPairs;
-  btSphereShape probeSphere{1};
   uint32_t stamp = 0;
   int listeners = 0;  // attached members whose object wants trigger contacts
 
@@ -216,16 +215,25 @@ struct PhysicsWorld::Impl {
   ~Impl() {
     for (auto& joint : joints) {
       if (joint->constraint) world.removeConstraint(joint->constraint.get());
-      if (joint->component) joint->component->_world = nullptr, joint->component->_slot = -1;
+      if (joint->component) {
+        joint->component->_world = nullptr;
+        joint->component->_slot = -1;
+      }
     }
     for (auto& unit : units) {
       if (unit->inWorld) RemoveFromWorld(*unit);
     }
     for (auto& body : bodies) {
-      if (body->component) body->component->_world = nullptr, body->component->_slot = -1;
+      if (body->component) {
+        body->component->_world = nullptr;
+        body->component->_slot = -1;
+      }
     }
     for (auto& member : members) {
-      if (member->collider) member->collider->_world = nullptr, member->collider->_slot = -1;
+      if (member->collider) {
+        member->collider->_world = nullptr;
+        member->collider->_slot = -1;
+      }
     }
   }
 
@@ -1114,8 +1122,7 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
   }
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& component, bool destroyed) {
-  (void)destroyed;
+void PhysicsWorld::RemoveBody(Rigidbody& component) {
   Impl& impl = *_impl;
   if (component._slot < 0) return;
   const int slot = component._slot;
@@ -1155,8 +1162,7 @@ void PhysicsWorld::AddJoint(ConeTwistJoint& component) {
   component._world = this;
 }
 
-void PhysicsWorld::RemoveJoint(ConeTwistJoint& component, bool destroyed) {
-  (void)destroyed;
+void PhysicsWorld::RemoveJoint(ConeTwistJoint& component) {
   Impl& impl = *_impl;
   if (component._slot < 0) return;
   Impl::Joint& joint = *impl.joints[component._slot];

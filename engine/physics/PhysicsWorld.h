@@ -62,11 +62,12 @@ class PhysicsWorld : public EngineSystem {
   // The engine's world for a component being enabled; logs once when there is none.
   static PhysicsWorld* Of(const Component& component);
   void AddCollider(Collider& collider);
+  // A destroyed collider also frees its slot; a disabled one keeps it for when it returns.
   void RemoveCollider(Collider& collider, bool destroyed);
   void AddBody(Rigidbody& body);
-  void RemoveBody(Rigidbody& body, bool destroyed);
+  void RemoveBody(Rigidbody& body);
   void AddJoint(ConeTwistJoint& joint);
-  void RemoveJoint(ConeTwistJoint& joint, bool destroyed);
+  void RemoveJoint(ConeTwistJoint& joint);
   glm::vec3 BodyVelocity(const Rigidbody& body, bool angular) const;
   void SetBodyVelocity(Rigidbody& body, const glm::vec3& velocity);
   bool BodySleeping(const Rigidbody& body) const;

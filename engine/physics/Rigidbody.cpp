@@ -18,10 +18,10 @@ void Rigidbody::OnEnable() {
   if (PhysicsWorld* world = PhysicsWorld::Of(*this)) world->AddBody(*this);
 }
 void Rigidbody::OnDisable() {
-  if (_world != nullptr) _world->RemoveBody(*this, false);
+  if (_world != nullptr) _world->RemoveBody(*this);
 }
 void Rigidbody::OnDestroy() {
-  if (_world != nullptr) _world->RemoveBody(*this, true);
+  if (_world != nullptr) _world->RemoveBody(*this);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
