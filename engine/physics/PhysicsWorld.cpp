@@ -242,6 +242,10 @@ struct PhysicsWorld::Impl {
   int UnitFor(const Member& member) {
     SceneObject& object = member.collider->gameObject();
     if (auto* body = object.GetComponent<Rigidbody>(); body != nullptr && body->_slot >= 0) {
+      // The body's unit takes the layer and trigger flag of its colliders' (and its) object.
+      Unit& unit = *units[bodies[body->_slot]->unit];
+      unit.layer = member.layer;
+      unit.trigger = member.trigger;
       return bodies[body->_slot]->unit;
     }
     Transform* root = &object.transform().root();
@@ -1116,9 +1120,6 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
     if (collider->_slot >= 0 && impl.members[collider->_slot]->unit >= 0) {
       impl.Refresh(collider->_slot);
     }
-  }
-  for (int member : unit.members) {
-    if (impl.members[member]->trigger) unit.trigger = true;
   }
 }
 

@@ -158,3 +158,19 @@ TEST_F(Bodies, ConeTwistJointKeepsABoneHangingFromItsParent) {
 
 }  // namespace
 }  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+TEST_F(Bodies, ABodysLayerEditMovesItBetweenMasks) {
+  Rigidbody* body = Ball("bone", {0, 0, 0}, true);
+  Frames(1);
+  EXPECT_EQ(Overlap({0, 0, 0}, 0.1f, LayerMask::Of(0)), (std::vector<std::string>{"bone"}));
+  body->gameObject().layer = 5;
+  Frames(1);
+  EXPECT_TRUE(Overlap({0, 0, 0}, 0.1f, LayerMask::Of(0)).empty());
+  EXPECT_EQ(Overlap({0, 0, 0}, 0.1f, LayerMask::Of(5)), (std::vector<std::string>{"bone"}));
+}
+
+}  // namespace
+}  // namespace sf::test
