@@ -52,7 +52,10 @@ void SceneManager::ProcessLoads() {
     const int frames = std::max(1, backgroundLoadFrames);
     if (pending.framesLoaded < frames) {
       ++pending.framesLoaded;
-      operation.progress = 0.9f * static_cast<float>(pending.framesLoaded) / frames;
+      // Exactly 0.9 once ready: callers divide by 0.9 and wait for exactly 1.
+      operation.progress = pending.framesLoaded == frames
+                               ? 0.9f
+                               : 0.9f * static_cast<float>(pending.framesLoaded) / frames;
       continue;  // ready to activate from the next frame on
     }
     if (!operation.allowSceneActivation) continue;

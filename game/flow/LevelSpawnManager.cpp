@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -77,14 +78,15 @@ void LevelSpawnManager::SpawnLevel() {
     levelName = choice.levelName;
     loops = choice.loops;
     const std::string path = "Levels/Level " + std::to_string(levelName);
-    obj = engine().resources.Load<sf::SceneObject>(path);
+    obj = engine().resources.Load<sf::ObjectTemplate>(path);
     if (obj == nullptr) {
       sf::Log::Error("Levels: no level template at \"" + path + "\"");
       return;
     }
   }
-  const sf::Transform& placement = obj->transform();
-  currentLevel = engine().Instantiate(*obj, placement.localPosition(), placement.localRotation());
+  if (obj->root() == nullptr) return;
+  const sf::Transform& placement = obj->root()->transform();
+  currentLevel = obj->Instantiate(placement.localPosition(), placement.localRotation());
 }
 
 }  // namespace stickfall

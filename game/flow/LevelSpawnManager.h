@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 namespace sf {
+class ObjectTemplate;
 class SceneObject;
 }
 
@@ -21,7 +22,7 @@ class LevelSpawnManager : public sf::Component {
   int levelCount = 1;
   std::vector<int> tutorialLevels;
   bool openThis = false;
-  sf::SceneObject* openThisLevel = nullptr;  // a template
+  sf::ObjectTemplate* openThisLevel = nullptr;
   bool spawn = true;
 
   int levelNumber = 0;  // the level being played, from 1
@@ -48,7 +49,7 @@ class LevelSpawnManager : public sf::Component {
 
   std::vector<int> lvlList;
   bool looped = false;
-  sf::SceneObject* obj = nullptr;
+  sf::ObjectTemplate* obj = nullptr;
 };
 
 }  // namespace stickfall
