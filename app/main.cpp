@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/DemoScene.h"
+#include "app/EngineSystems.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlaceholderBootScene.h"
-#include "app/WindowRunner.h"
+#include "app/window/WindowRunner.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/DeviceProfile.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Stickfall: merge weapons on a 3 by 3 board, then ride out and shoot stickman monsters."};
@@ -34,6 +37,18 @@ int main(int argc, char** argv) {
       });
   bool fixedStep = false;
   cli.add_flag("--fixed-step", fixedStep, "Window: count every frame as 1/60 s (same pictures every run)");
+  std::string sceneName;
+  cli.add_option("--scene", sceneName, "Start in another scene: demo (everything the renderer draws)")
+      ->check(CLI::IsMember({std::string(stickfall::DemoScene::kName)}));
+  std::string deviceName;
+  std::string deviceNames;
+  for (const sf::DeviceProfile& profile : sf::DeviceProfile::All()) {
+    deviceNames += (deviceNames.empty() ? "" : ", ") + std::string(profile.name);
+  }
+  cli.add_option("--device", deviceName, "Play on a phone's screen: " + deviceNames)
+      ->check([](const std::string& name) {
+        return sf::DeviceProfile::Find(name) != nullptr ? std::string() : "unknown device " + name;
+      });
   stickfall::CommandResult command;
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddSaveCommand(cli, command);
@@ -45,15 +60,20 @@ int main(int argc, char** argv) {
   if (command.ran) return command.exitCode;
 
   sf::Engine engine;
+  stickfall::EngineSystems systems(engine);
+  const sf::DeviceProfile* device = sf::DeviceProfile::Find(deviceName);
+  if (device != nullptr) systems.screen.ApplyProfile(*device);
   engine.random.Seed(seed);
   stickfall::RegisterPlaceholderScenes(engine.scenes);
-  engine.scenes.LoadScene(0);
-  engine.Step(0);  // the first frame makes the boot scene
+  stickfall::DemoScene::Register(engine.scenes);
+  engine.scenes.LoadScene(sceneName.empty() ? 0 : stickfall::DemoScene::kBuildIndex);
+  engine.Step(0);  // the first frame makes the first scene
 
   if (!headless) {
     stickfall::WindowRunOptions options;
     options.frames = frames;
     options.fixedFrameSeconds = fixedStep ? 1.0 / 60.0 : 0.0;
+    options.device = device;
     for (const std::string& text : screenshots) {
       stickfall::ScreenshotRequest request;
       stickfall::ParseScreenshotRequest(text, request);

@@ -1,12 +1,17 @@
-#include "app/WindowRunner.h"
+#include "app/window/WindowRunner.h"
 
 #include <chrono>
 #include <thread>
 
 #include <epoxy/gl.h>
 
+#include "app/render/GlRenderer.h"
+#include "app/window/ScreenViewport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/services/DeviceProfile.h"
+#include "engine/services/Screen.h"
 
 namespace stickfall {
 
@@ -14,20 +19,62 @@ bool ParseScreenshotRequest(const std::string& text, ScreenshotRequest& request)
   const size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
   const std::string frame = text.substr(0, colon);
-  if (frame.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (frame.find_first_not_of("0123456789") != std::string::npos || frame.size() > 18) {
+    return false;
+  }
   request.frame = std::stoull(frame);
   request.path = text.substr(colon + 1);
   return true;
 }
 
 int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
+  sf::Screen* screen = engine.FindSystem<sf::Screen>();
+  if (screen == nullptr) {
+    sf::Log::Error("The window needs the engine's Screen system; none was added");
+    return 1;
+  }
   SdlWindow window;
   WindowOptions windowOptions = options.window;
   windowOptions.vSyncCount = engine.time.vSyncCount;
+  if (options.device != nullptr) {
+    windowOptions.fitSize = {options.device->width, options.device->height};
+    screen->ApplyProfile(*options.device);
+  }
   if (!window.Open(windowOptions)) return 1;
 
+  GlRenderer renderer(engine);
+  if (!renderer.Init()) return 1;
+  const auto fitScreen = [&](glm::ivec2 drawable) {
+    if (options.device == nullptr) screen->SetSize(drawable.x, drawable.y);
+    renderer.SetViewport(ScreenViewport::Fit({screen->width(), screen->height()}, drawable));
+  };
+  fitScreen(window.drawableSize());
+  engine.AddSystem(renderer);
+
+  WindowEventSink sink;
+  if (sf::Input* input = engine.FindSystem<sf::Input>()) {
+    sink.onPointerButton = [input, &renderer](int id, bool down, glm::vec2 position) {
+      const glm::vec2 point = renderer.viewport().ToScreen(position);
+      if (down) {
+        input->PointerDown(id, point);
+      } else {
+        input->PointerUp(id, point);
+      }
+    };
+    sink.onPointerMove = [input, &renderer](int id, glm::vec2 position) {
+      input->PointerMove(id, renderer.viewport().ToScreen(position));
+    };
+    sink.onKey = [input](sf::Key key, bool down) {
+      if (down) {
+        input->KeyDown(key);
+      } else {
+        input->KeyUp(key);
+      }
+    };
+  }
+  sink.onResize = fitScreen;
+
   using Clock = std::chrono::steady_clock;
-  WindowEventSink sink;  // the input system connects here
   auto lastFrame = Clock::now();
   int appliedVSync = engine.time.vSyncCount;
   int exitCode = 0;
@@ -36,10 +83,6 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
     const auto now = Clock::now();
     const double wallSeconds = std::chrono::duration<double>(now - lastFrame).count();
     lastFrame = now;
-    const glm::ivec2 size = window.drawableSize();
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(0.53f, 0.75f, 0.92f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     engine.Step(options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : wallSeconds);
     for (const ScreenshotRequest& request : options.screenshots) {
       if (request.frame != frame) continue;
@@ -56,6 +99,7 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
       std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frameBudget));
     }
   }
+  engine.RemoveSystem(renderer);
   return exitCode;
 }
 

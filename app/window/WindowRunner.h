@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/SdlWindow.h"
+#include "app/window/SdlWindow.h"
 
 namespace sf {
 class Engine;
-}
+struct DeviceProfile;
+}  // namespace sf
 
 namespace stickfall {
 
@@ -25,13 +26,18 @@ struct WindowRunOptions {
   // tests want the same pictures every run); 0 uses the wall clock.
   double fixedFrameSeconds = 0;
   std::vector<ScreenshotRequest> screenshots;
+  // When set, the game's screen is this phone's (size and safe area) and the window shows it
+  // scaled; otherwise the screen is the window.
+  const sf::DeviceProfile* device = nullptr;
 };
 
 // Parses "FRAME:FILE.png"; false for anything else.
 bool ParseScreenshotRequest(const std::string& text, ScreenshotRequest& request);
 
-// Plays in the window: events in, one engine frame, draw, screenshots, present, and waits for the
-// target frame rate when vertical sync is off. Returns the process exit code.
+// Plays in the window: events in, one engine frame (whose step 8 draws through the renderer this
+// adds to the engine for the run), screenshots, present, and waits for the target frame rate when
+// vertical sync is off. The engine must hold a Screen; its Input, when it has one, gets the
+// mouse as pointer 0, touches as 1 and up, and the keys. Returns the process exit code.
 int RunInWindow(sf::Engine& engine, const WindowRunOptions& options);
 
 }  // namespace stickfall

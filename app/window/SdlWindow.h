@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/Key.h"
+
 struct SDL_Window;
 
 namespace stickfall {
@@ -15,13 +17,17 @@ struct WindowEventSink {
   // pointerId 0 is the mouse; touches are 1 and up, in the order the fingers came down.
   std::function<void(int pointerId, bool down, glm::vec2 position)> onPointerButton;
   std::function<void(int pointerId, glm::vec2 position)> onPointerMove;
-  std::function<void(int keyCode, bool down)> onKey;  // SDL key codes
+  // Keys the game knows; others are not reported.
+  std::function<void(sf::Key key, bool down)> onKey;
   std::function<void(glm::ivec2 size)> onResize;
 };
 
 struct WindowOptions {
   std::string title = "Stickfall";
   glm::ivec2 size{405, 720};
+  // When set, the window takes this aspect instead, as large as the desktop has room for and
+  // never larger than this (a phone profile's screen).
+  glm::ivec2 fitSize{0};
   bool resizable = true;
   int vSyncCount = 1;
 };
@@ -29,6 +35,9 @@ struct WindowOptions {
 // The SDL2 window with its OpenGL 3.3 core context. Without a display, SDL's offscreen driver
 // (SDL_VIDEODRIVER=offscreen) gives a context through EGL, so the renderer and screenshots work
 // on a machine with no screen at all.
+// The game's key for an SDL key code; Key::None for keys the game does not read.
+sf::Key KeyFromSdl(int keyCode);
+
 class SdlWindow {
  public:
   SdlWindow() = default;

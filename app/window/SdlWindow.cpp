@@ -1,4 +1,4 @@
-#include "app/SdlWindow.h"
+#include "app/window/SdlWindow.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -6,9 +6,36 @@
 
 #include <vector>
 
+#include "app/window/ScreenViewport.h"
 #include "engine/core/Log.h"
 
 namespace stickfall {
+
+sf::Key KeyFromSdl(int keyCode) {
+  using sf::Key;
+  if (keyCode >= SDLK_a && keyCode <= SDLK_z) {
+    return static_cast<Key>(static_cast<int>(Key::A) + (keyCode - SDLK_a));
+  }
+  if (keyCode >= SDLK_0 && keyCode <= SDLK_9) {
+    return static_cast<Key>(static_cast<int>(Key::Num0) + (keyCode - SDLK_0));
+  }
+  if (keyCode >= SDLK_F1 && keyCode <= SDLK_F12) {
+    return static_cast<Key>(static_cast<int>(Key::F1) + (keyCode - SDLK_F1));
+  }
+  switch (keyCode) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return Key::None;
+  }
+}
 
 SdlWindow::~SdlWindow() {
   if (_context != nullptr) SDL_GL_DeleteContext(_context);
@@ -31,10 +58,19 @@ bool SdlWindow::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
+  glm::ivec2 size = options.size;
+  if (options.fitSize.x > 0 && options.fitSize.y > 0) {
+    SDL_Rect usable{0, 0, 1280, 800};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+      usable = {0, 0, 1280, 800};
+    }
+    // Leave room for the window's frame.
+    size = WindowSizeForProfile(options.fitSize, {usable.w * 9 / 10, usable.h * 9 / 10});
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
+                             SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (_window == nullptr) {
     sf::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     return false;
@@ -112,7 +148,8 @@ bool SdlWindow::PumpEvents(const WindowEventSink& sink) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (event.key.repeat == 0 && sink.onKey) {
-          sink.onKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+          const sf::Key key = KeyFromSdl(event.key.keysym.sym);
+          if (key != sf::Key::None) sink.onKey(key, event.type == SDL_KEYDOWN);
         }
         break;
       case SDL_WINDOWEVENT:

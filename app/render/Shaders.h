@@ -1,0 +1,126 @@
+#pragma once
+
+// The renderer's GLSL 3.30 programs.
+namespace stickfall::shaders {
+
+// Meshes, instanced. Each instance is a run of texels in the instance buffer: its colour, then
+// four texels per bone matrix (a plain mesh has one "bone", its object's matrix).
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in float a_bone;
+uniform samplerBuffer u_instances;
+uniform int u_first;
+uniform int u_stride;
+uniform mat4 u_viewProjection;
+out vec3 v_world;
+out vec3 v_normal;
+flat out vec4 v_color;
+void main() {
+  int base = u_first + gl_InstanceID * u_stride;
+  v_color = texelFetch(u_instances, base);
+  // A bone number past the instance's matrices would read the next instance: clamp it.
+  int bone = min(int(a_bone + 0.5), (u_stride - 1) / 4 - 1);
+  int b = base + 1 + bone * 4;
+  mat4 m = mat4(texelFetch(u_instances, b), texelFetch(u_instances, b + 1),
+                texelFetch(u_instances, b + 2), texelFetch(u_instances, b + 3));
+  vec4 world = m * vec4(a_position, 1.0);
+  // The cofactor matrix turns normals correctly under any scale, without an inverse.
+  mat3 l = mat3(m);
+  mat3 cofactor = mat3(cross(l[1], l[2]), cross(l[2], l[0]), cross(l[0], l[1]));
+  v_normal = cofactor * a_normal;
+  v_world = world.xyz;
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+flat in vec4 v_color;
+uniform vec3 u_lightDirection;  // the way the light travels, normalised
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;  // start, end
+out vec4 o_color;
+void main() {
+  vec3 n = normalize(v_normal);
+  float diffuse = max(dot(n, -u_lightDirection), 0.0);
+  vec3 lit = v_color.rgb * (u_ambient + u_lightColor * diffuse);
+  // Colours above 1 are bright: what spills over one channel lifts the others towards white.
+  float over = max(max(lit.r, max(lit.g, lit.b)) - 1.0, 0.0);
+  lit = min(lit + vec3(over * 0.5), vec3(1.0));
+  float distance = length(v_world - u_cameraPosition);
+  float fog = clamp((distance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
+  o_color = vec4(mix(lit, u_fogColor, fog), v_color.a);
+}
+)";
+
+// Particles: a camera-facing square per instance, made from the vertex number.
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 a_centerSize;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_viewProjection;
+uniform vec3 u_cameraRight;
+uniform vec3 u_cameraUp;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vec3 world = a_centerSize.xyz +
+               (u_cameraRight * corner.x + u_cameraUp * corner.y) * (a_centerSize.w * 0.5);
+  v_corner = corner;
+  v_color = a_color;
+  gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 v_corner;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  float r = length(v_corner);
+  if (r > 1.0) discard;
+  o_color = vec4(min(v_color.rgb, vec3(1.0)), v_color.a * (1.0 - smoothstep(0.6, 1.0, r)));
+}
+)";
+
+// Interface quads: plain colour, or a glyph from the distance-field atlas.
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_glyph;
+uniform mat4 u_matrix;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_glyph;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_glyph = a_glyph;
+  gl_Position = u_matrix * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+in float v_glyph;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+void main() {
+  float alpha = 1.0;
+  if (v_glyph > 0.5) {
+    float d = texture(u_atlas, v_uv).r;
+    float w = max(fwidth(d) * 0.7, 0.02);
+    alpha = smoothstep(0.5 - w, 0.5 + w, d);
+  }
+  o_color = vec4(min(v_color.rgb, vec3(1.0)), v_color.a * alpha);
+}
+)";
+
+}  // namespace stickfall::shaders
