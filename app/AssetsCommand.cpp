@@ -5,7 +5,7 @@
 
 #include "app/Commands.h"
 #include "engine/assets/AssetChecker.h"
-#include "engine/assets/ContentTypes.h"
+#include "engine/assets/EngineComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 
@@ -22,7 +22,7 @@ void AddAssetsCommand(CLI::App& cli, CommandResult& result) {
     result.ran = true;
     // Every type content may name must be registered before the check, exactly as the game
     // registers them at start-up; a type the check does not know is reported as unknown.
-    sf::ContentTypes::RegisterBuiltInKinds();
+    sf::RegisterEngineComponents();
     sf::Engine engine;
     const std::filesystem::path root =
         folder.empty() ? sf::Resources::Root() : std::filesystem::path(folder);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ContentFiles.h"
+#include "engine/assets/ContentTypes.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/SceneList.h"
 #include "engine/assets/SettingsAsset.h"
@@ -48,8 +49,14 @@ void CheckFile(Engine& engine, const Json& json, ContentReader& reader) {
   } else if (kind == "scenes") {
     CheckSceneList(json, reader);
   } else {
+    std::string known = "\"settings\", \"template\", \"scene\", \"scenes\"";
+    for (const AssetKind& record : ContentTypes::AssetKinds()) {
+      if (record.fileKind.empty()) continue;
+      if (record.fileKind == kind) return record.check(json, reader);
+      known += ", \"" + record.fileKind + "\"";
+    }
     auto at = reader.At("kind");
-    reader.Expected("\"kind\": \"settings\", \"template\", \"scene\" or \"scenes\"",
+    reader.Expected("\"kind\": one of " + known,
                     json.is_object() ? json.value("kind", Json()) : json);
   }
 }

@@ -27,6 +27,10 @@ struct AssetKind {
   std::string name;
   const std::type_info* cppType = nullptr;
   void* (*load)(const std::string& path) = nullptr;  // through the current engine's Resources
+  // The "kind" its files carry when it is a plain record asset ("material"); empty otherwise.
+  std::string fileKind;
+  // Reads a file of this kind into a throwaway asset, for the checker.
+  void (*check)(const Json& json, ContentReader& reader) = nullptr;
   // Settings assets only: how to make and fill one.
   const RecordType* record = nullptr;
   SettingsAsset* (*create)() = nullptr;
@@ -58,12 +62,18 @@ class ContentTypes {
   template <class T>
   static void RegisterSettings(std::string_view name);
 
+  // A plain record of another module loaded as an asset from {"kind": "<kind>", "fields": {...}}.
   template <class T>
-  static void RegisterAssetKind(std::string_view name) {
+  static void RegisterRecordAsset(std::string_view kind);
+
+  // An asset kind that fields may name by path, loaded through Resources::Load<T>, or through
+  // `load` for a kind whose module loads it its own way.
+  template <class T>
+  static void RegisterAssetKind(std::string_view name, void* (*load)(const std::string&) = nullptr) {
     AssetKind kind;
     kind.name = std::string(name);
     kind.cppType = &typeid(T);
-    kind.load = [](const std::string& path) -> void* {
+    kind.load = load != nullptr ? load : [](const std::string& path) -> void* {
       return Engine::Get().resources.Load<T>(path);
     };
     AddAssetKind(std::move(kind));
@@ -87,9 +97,30 @@ class ContentTypes {
 
 }  // namespace sf
 
+#include "engine/assets/RecordFile.h"
 #include "engine/assets/SettingsLoader.h"
 
 namespace sf {
+
+template <class T>
+void ContentTypes::RegisterRecordAsset(std::string_view kind) {
+  RegisterBuiltInKinds();
+  RegisterAssetKind<T>(kind);
+  AssetKind made = *FindAssetKind(typeid(T));
+  made.fileKind = std::string(kind);
+  made.check = [](const Json& json, ContentReader& reader) {
+    T scratch{};
+    RecordFile::Read(json, FindAssetKind(typeid(T))->fileKind, RecordOf<T>(), &scratch, reader);
+  };
+  AddAssetKind(std::move(made));
+  Resources::RegisterLoader<T>([](const std::string& path) -> std::unique_ptr<T> {
+    auto asset = std::make_unique<T>();
+    if (!RecordFile::Load(path, FindAssetKind(typeid(T))->fileKind, RecordOf<T>(), asset.get())) {
+      return nullptr;
+    }
+    return asset;
+  });
+}
 
 template <class T>
 void ContentTypes::RegisterSettings(std::string_view name) {

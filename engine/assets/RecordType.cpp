@@ -40,21 +40,29 @@ void RecordType::Read(const Json& json, void* record, ContentReader& reader) con
                   (known.empty() ? std::string(" (it has no fields)") : "; its fields: " + known));
       continue;
     }
-    field->type->read(value, field->access(record), reader);
+    if (field->readVia) {
+      field->readVia(value, record, reader);
+    } else {
+      field->type->read(value, field->access(record), reader);
+    }
   }
 }
 
 Json RecordType::Write(const void* record, ContentWriter& writer) const {
   Json out = Json::object();
   for (const FieldInfo& field : fields) {
-    out[field.name] = field.type->write(field.access(const_cast<void*>(record)), writer);
+    out[field.name] = field.writeVia
+                          ? field.writeVia(record, writer)
+                          : field.type->write(field.access(const_cast<void*>(record)), writer);
   }
   return out;
 }
 
 void RecordType::VisitRefs(void* record, RefVisitor& visitor) const {
   for (const FieldInfo& field : fields) {
-    if (field.type->visitRefs != nullptr) field.type->visitRefs(field.access(record), visitor);
+    if (field.access && field.type->visitRefs != nullptr) {
+      field.type->visitRefs(field.access(record), visitor);
+    }
   }
 }
 
@@ -258,6 +266,7 @@ void* LoadAsset(const Json& json, ContentReader& reader, const std::type_info& t
     return nullptr;
   }
   void* asset = kind->load(json.get<std::string>());
+  if (asset != nullptr) ContentTypes::RememberPath(asset, json.get<std::string>());
   if (asset == nullptr) {
     reader.Fail("expected the resource path of a " + kindName + ", nothing loads from " +
                 json.dump());

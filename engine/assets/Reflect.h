@@ -51,7 +51,10 @@ struct ValueType {
 struct FieldInfo {
   std::string name;
   const ValueType* type = nullptr;
-  std::function<void*(void*)> access;  // record -> member
+  std::function<void*(void*)> access;  // record -> member; empty for a property
+  // Properties read and write through the class instead.
+  std::function<void(const Json& json, void* record, ContentReader& reader)> readVia;
+  std::function<Json(const void* record, ContentWriter& writer)> writeVia;
   // For an inspector: shown only while the named truth field has the given value.
   std::string hideUnless;
   bool hideUnlessValue = true;
@@ -264,6 +267,27 @@ struct ContentValue<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
 };
 
+// Colour records shaped like the render module's (float r, g, b, a and a vec4() view) are
+// colours in content, read and written like colour fields.
+template <class C>
+concept ColorLike = requires(C color) {
+  { color.r } -> std::same_as<float&>;
+  { color.a } -> std::same_as<float&>;
+  { color.vec4() } -> std::same_as<glm::vec4>;
+};
+
+template <ColorLike C>
+struct ContentValue<C> {
+  static constexpr FieldKind kind = FieldKind::Color;
+  static std::string Expected() { return "a colour"; }
+  static void Read(const Json& json, C& color, ContentReader& r) {
+    glm::vec4 value = color.vec4();
+    content::ReadColor(json, value, r);
+    color = C(value);
+  }
+  static Json Write(const C& color, ContentWriter&) { return content::WriteColor(color.vec4()); }
+};
+
 // A mask of physics layers, written as the list of layer names. Any type shaped like the physics
 // module's mask (the layer bits in a uint32_t `value`) reads this way, so this module does not
 // depend on physics.
@@ -453,15 +477,42 @@ class Reflector {
  public:
   explicit Reflector(RecordType& record) : _record(record) {}
 
-  template <class M>
-  FieldInfo& Field(std::string name, M T::*member) {
+  // Members of T or of one of its bases (a collider's `center` for each collider type).
+  template <class M, class B>
+    requires std::is_base_of_v<B, T>
+  FieldInfo& Field(std::string name, M B::*member) {
     return Add(std::move(name), &ValueTypeOf<M>(), member);
   }
-  FieldInfo& Color(std::string name, glm::vec4 T::*member) {
+  template <class B>
+    requires std::is_base_of_v<B, T>
+  FieldInfo& Color(std::string name, glm::vec4 B::*member) {
     return Add(std::move(name), &ColorValueType(), member);
   }
-  FieldInfo& LayerMask(std::string name, uint32_t T::*member) {
+  template <class B>
+    requires std::is_base_of_v<B, T>
+  FieldInfo& LayerMask(std::string name, uint32_t B::*member) {
     return Add(std::move(name), &LayerMaskValueType(), member);
+  }
+  // A value reached through a getter and a setter, for state the class keeps private (a
+  // renderer's shared material). It may not hold references by path.
+  template <class V, class B>
+    requires std::is_base_of_v<B, T>
+  FieldInfo& Property(std::string name, V (B::*get)() const, void (B::*set)(V)) {
+    using Value = std::remove_cvref_t<V>;
+    FieldInfo field;
+    field.name = std::move(name);
+    field.type = &ValueTypeOf<Value>();
+    field.readVia = [get, set](const Json& json, void* record, ContentReader& reader) {
+      T& self = *static_cast<T*>(record);
+      Value value = (self.*get)();
+      ContentValue<Value>::Read(json, value, reader);
+      (self.*set)(value);
+    };
+    field.writeVia = [get](const void* record, ContentWriter& writer) -> Json {
+      return ContentValue<Value>::Write((static_cast<const T*>(record)->*get)(), writer);
+    };
+    _record.fields.push_back(std::move(field));
+    return _record.fields.back();
   }
 
   // A method that content may bind to event lists: no argument, or one truth, integer, float or
@@ -483,8 +534,8 @@ class Reflector {
   }
 
  private:
-  template <class M>
-  FieldInfo& Add(std::string name, const ValueType* type, M T::*member) {
+  template <class M, class B>
+  FieldInfo& Add(std::string name, const ValueType* type, M B::*member) {
     FieldInfo field;
     field.name = std::move(name);
     field.type = type;

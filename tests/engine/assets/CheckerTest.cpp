@@ -28,8 +28,8 @@ TEST_F(Checking, ABrokenFolderGivesEveryProblemWithItsFileAndPathInFileOrder) {
                          "parsing object key - unexpected end of input; expected string literal",
                 folder + "Levels/Level 1.json: /root/components/0/fields/spawn: expected the "
                          "resource path of a template, nothing loads from \"Levels/Level 9\"",
-                folder + "Notes.json: /kind: expected \"kind\": \"settings\", \"template\", "
-                         "\"scene\" or \"scenes\", got null",
+                folder + "Notes.json: /kind: expected \"kind\": one of \"settings\", "
+                         "\"template\", \"scene\", \"scenes\", got null",
                 folder + "Other.json: /type: expected a settings type: \"Tuning\", got the text "
                          "\"Tunings\"",
                 folder + "Scenes.json: /scenes/0/scene: expected the resource path of a scene "
