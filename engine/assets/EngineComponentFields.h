@@ -264,7 +264,6 @@ inline void Reflect<CanvasScaler>(Reflector<CanvasScaler>& r) {
   r.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
   r.Field("scaleFactor", &CanvasScaler::scaleFactor);
   r.Field("referenceResolution", &CanvasScaler::referenceResolution);
-  r.Field("referenceResolution", &CanvasScaler::referenceResolution);
   r.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
   r.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight).Range(0, 1);
 }
