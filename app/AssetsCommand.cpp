@@ -5,9 +5,9 @@
 
 #include "app/Commands.h"
 #include "engine/assets/AssetChecker.h"
-#include "engine/assets/EngineComponentFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "game/framework/GameContent.h"
 
 namespace stickfall {
 
@@ -20,9 +20,8 @@ void AddAssetsCommand(CLI::App& cli, CommandResult& result) {
   check->add_option("--folder", folder, "The assets folder (default: the game's own)");
   check->callback([&result] {
     result.ran = true;
-    // Every type content may name must be registered before the check, exactly as the game
-    // registers them at start-up; a type the check does not know is reported as unknown.
-    sf::RegisterEngineComponents();
+    // The same registration as the game's start-up, so the check knows every type content names.
+    RegisterGameContent();
     sf::Engine engine;
     const std::filesystem::path root =
         folder.empty() ? sf::Resources::Root() : std::filesystem::path(folder);

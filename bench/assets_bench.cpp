@@ -13,6 +13,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "game/framework/GameContent.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class Tuned : public sf::Component {
 double HeapKilobytes() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
 
 void BM_LoadAllShippedAssets(benchmark::State& state) {
-  sf::ContentTypes::RegisterBuiltInKinds();
+  stickfall::RegisterGameContent();
   const std::filesystem::path shipped = sf::Resources::Root();
   size_t problems = 0;
   uint64_t allocations = 0;

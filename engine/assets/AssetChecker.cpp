@@ -66,11 +66,12 @@ void CheckFile(Engine& engine, const Json& json, ContentReader& reader) {
 size_t AssetChecker::lastFileCount = 0;
 
 std::vector<std::string> AssetChecker::CheckFolder(Engine& engine,
-                                                   const std::filesystem::path& root) {
+                                                   const std::filesystem::path& root,
+                                                   const std::filesystem::path& only) {
   std::vector<std::string> errors;
   std::vector<std::filesystem::path> files;
   std::error_code error;
-  for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+  for (auto it = std::filesystem::recursive_directory_iterator(root / only, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
     if (it->is_regular_file() && it->path().extension() == ".json" &&
         !IsOwnedElsewhere(std::filesystem::relative(it->path(), root))) {

@@ -14,8 +14,10 @@ class Engine;
 // types registered. Files other modules own (Layers.json) and non-JSON files are skipped.
 class AssetChecker {
  public:
-  // Every problem as "<file>: <JSON path>: <what was expected>", files in name order.
-  static std::vector<std::string> CheckFolder(Engine& engine, const std::filesystem::path& root);
+  // Every problem as "<file>: <JSON path>: <what was expected>", files in name order. With
+  // `only`, just the files under that folder of root are checked (paths still resolve from root).
+  static std::vector<std::string> CheckFolder(Engine& engine, const std::filesystem::path& root,
+                                              const std::filesystem::path& only = {});
   // How many content files the last CheckFolder looked at.
   static size_t lastFileCount;
 };

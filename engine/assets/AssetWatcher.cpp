@@ -70,6 +70,7 @@ int AssetWatcher::Poll() {
         if (_entries[i].file != file) continue;
         const Reload reload = _entries[i].reload;
         ContentReader reader(shown, errors);
+        reader.reloading = true;
         reload(*json, reader);
       }
       Log::Info("Reloaded " + shown);

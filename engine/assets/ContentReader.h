@@ -62,6 +62,8 @@ class ContentReader {
   // itself), else from the root objects of scopeScene.
   SceneObject* scopeRoot = nullptr;
   const Scene* scopeScene = nullptr;
+  // Reading an edited file onto assets and objects that are already live.
+  bool reloading = false;
   SceneObject* Resolve(std::string_view path) const;
 
   // Reads and parses a content file; a missing file or malformed JSON is reported here.

@@ -74,7 +74,9 @@ std::unique_ptr<ObjectTemplate> ObjectTemplate::Load(const std::string& path) {
 void ObjectTemplate::Reload(const Json& json, ContentReader& reader) {
   // The template is rebuilt, so later copies get every change, structure included; live copies
   // can only take new field values (their objects keep their own placement and children).
+  reader.reloading = false;  // the rebuilt template is new: its event lists bind afresh
   SceneObject* rebuilt = BuildRoot(json, reader);
+  reader.reloading = true;
   if (rebuilt == nullptr) return;
   if (SceneObject* old = _root.Get()) old->engine().DestroyImmediate(old);
   _root = rebuilt;

@@ -88,9 +88,8 @@ enum class ArgumentKind { None, Bool, Int, Float, Text };
 struct MethodInfo {
   std::string name;
   ArgumentKind argument = ArgumentKind::None;
-  // target is the component the binding points at; it is always of the reflected type.
-  void (*invoke)(Object& target, const BoundArgument& argument, const void* method) = nullptr;
-  std::shared_ptr<void> method;  // the member function pointer, type-erased
+  // target is the object the binding points at; it is always of the reflected type.
+  std::function<void(Object& target, const BoundArgument& argument)> invoke;
 };
 
 // The reflected fields (and bindable methods) of a component, settings asset or plain record.
@@ -428,11 +427,14 @@ struct ContentValue<Event<Args...>> {
   static constexpr FieldKind kind = FieldKind::Event;
   static std::string Expected() { return "a list of {\"target\", \"method\"} bindings"; }
   static void Read(const Json& json, Event<Args...>& event, ContentReader& r) {
-    event.Clear();
+    // A live list also holds handlers the code added, which a reload must not drop; its content
+    // bindings change on the next start.
+    if (r.reloading) return;
     content::ReadEvent(json, r, [&event](Object& target, const MethodInfo& method,
                                          const BoundArgument& argument) {
-      event.Bind(&target, [invoke = method.invoke, erased = method.method, argument](
-                              Object& bound, Args...) { invoke(bound, argument, erased.get()); });
+      event.Bind(&target, [invoke = method.invoke, argument](Object& bound, Args...) {
+        invoke(bound, argument);
+      });
     });
   }
   static Json Write(const Event<Args...>&, ContentWriter&) { return Json::array(); }
@@ -549,14 +551,12 @@ class Reflector {
     MethodInfo info;
     info.name = std::move(name);
     info.argument = kind;
-    info.method = std::make_shared<P>(method);
-    info.invoke = [](Object& target, const BoundArgument& argument, const void* erased) {
-      const P pointer = *static_cast<const P*>(erased);
+    info.invoke = [method](Object& target, const BoundArgument& argument) {
       T& self = static_cast<T&>(target);
       if constexpr (std::is_same_v<A, std::monostate>) {
-        (self.*pointer)();
+        (self.*method)();
       } else {
-        (self.*pointer)(std::get<A>(argument));
+        (self.*method)(std::get<A>(argument));
       }
     };
     _record.methods.push_back(std::move(info));

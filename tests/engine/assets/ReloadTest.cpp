@@ -63,25 +63,30 @@ TEST_F(Reloading, FreedAssetsAreNoLongerWatched) {
 }
 
 TEST_F(Reloading, AnEditedTemplateUpdatesLiveCopiesAndLaterCopiesGetItsNewShape) {
-  const char* before = R"({"kind": "template", "root": {"name": "Box",
-      "components": [{"type": "Counter", "fields": {"hits": 1}}]}})";
-  Write("Templates/Box.json", before);
+  const std::string fire = R"({"type": "Kitchen", "fields": {"onFire": [
+      {"target": ".", "method": "Counter.Ping"}]}})";
+  Write("Templates/Box.json", R"({"kind": "template", "root": {"name": "Box",
+      "components": [{"type": "Counter", "fields": {"hits": 1}}, )" + fire + "]}}");
   ObjectTemplate* box = LoadTemplate("Templates/Box");
   SceneObject* live = box->Instantiate();
   live->GetComponent<Counter>()->said = "kept";
+  live->GetComponent<Kitchen>()->onFire.Add([] {});  // added by code, not by content
 
   Edit("Templates/Box.json", R"({"kind": "template", "root": {"name": "Box",
-      "components": [{"type": "Counter", "fields": {"hits": 8}}],
+      "components": [{"type": "Counter", "fields": {"hits": 8}}, )" + fire + R"(],
       "children": [{"name": "Lid"}]}})");
   EXPECT_EQ(watcher.Poll(), 1);
   auto* counter = live->GetComponent<Counter>();
   EXPECT_EQ(counter->hits, 8);
   EXPECT_EQ(counter->edits, 1);
-  EXPECT_EQ(counter->said, "kept");                      // only the file's fields change
-  EXPECT_EQ(live->transform().childCount(), 0u);         // a live copy keeps its shape
+  EXPECT_EQ(counter->said, "kept");               // only the file's fields change
+  EXPECT_EQ(live->transform().childCount(), 0u);  // a live copy keeps its shape
+  EXPECT_EQ(live->GetComponent<Kitchen>()->onFire.Count(), 2u);  // nothing dropped or doubled
+
   SceneObject* later = box->Instantiate();
   EXPECT_NE(later->transform().Find("Lid"), nullptr);
-  EXPECT_EQ(later->GetComponent<Counter>()->hits, 8);
+  later->GetComponent<Kitchen>()->onFire.Invoke();
+  EXPECT_EQ(later->GetComponent<Counter>()->hits, 9);  // the rebuilt template's binding, to itself
 }
 
 TEST_F(Reloading, AnEditedSceneUpdatesTheComponentsOfTheActiveScene) {
