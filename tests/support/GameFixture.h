@@ -29,6 +29,7 @@
 #include "game/framework/LoadScript.h"
 #include "game/framework/SA.h"
 #include "game/framework/SettingsData.h"
+#include "game/ui/TextSettingsData.h"
 #include "tests/support/Recorder.h"
 
 namespace stickfall::test {
@@ -46,6 +47,8 @@ class GameFixture : public sf::test::EngineFixture {
     sf::DataFolder::SetOverride(dataFolder);
     sf::DeviceServices::Install(&device);
     ResetRunState();
+    // Default settings unless a test asks for others: the shipped file is for ContentBoot.
+    UseSettings();
   }
   ~GameFixture() {
     ResetRunState();
@@ -65,6 +68,7 @@ class GameFixture : public sf::test::EngineFixture {
     GameManager::onPlay.Clear();
   }
 
+  // Settings for this run, in place of the shipped "SettingsData" file.
   SettingsData& UseSettings() {
     return *engine.resources.Store("SettingsData", std::make_unique<SettingsData>());
   }
@@ -156,6 +160,7 @@ class GameFixture : public sf::test::EngineFixture {
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
   int ActiveScene() { return engine.scenes.activeScene().buildIndex(); }
   bool PanelShown(PanelType type) {
+    if (!PanelManager::manager) return false;
     for (const auto& holder : PanelManager::manager->allPanels) {
       if (holder && holder->panelType == type) return holder->gameObject().activeSelf();
     }

@@ -12,6 +12,7 @@ class ContentBoot : public ::testing::Test, public GameFixture {};
 
 TEST_F(ContentBoot, TheShippedBootSceneFillsItsBarAndReachesTheGameScene) {
   sf::LogCapture log;
+  engine.resources.Forget<SettingsData>("SettingsData");  // the shipped settings file
   GameSession session(engine);
   ASSERT_TRUE(session.Start());
   ASSERT_EQ(ActiveScene(), 0);
