@@ -10,6 +10,7 @@
 
 namespace sf {
 
+// Content files keep their key order when written back, so a round trip reads like the original.
 using Json = nlohmann::ordered_json;
 
 class Scene;
@@ -55,8 +56,6 @@ class ContentReader {
 
   const std::string& file() const { return _file; }
   const std::string& path() const { return _path; }
-  std::vector<std::string>& errors() { return *_errors; }
-  size_t errorCount() const { return _errors->size(); }
 
   // Where "Muzzle/Tip" resolves: under scopeRoot when set (a template's root, "." being the root
   // itself), else from the root objects of scopeScene.

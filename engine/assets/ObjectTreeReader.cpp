@@ -21,16 +21,6 @@ bool IsObjectKey(const std::string& key, bool instance) {
   return false;
 }
 
-// The n-th object among `candidates` named `name`, so that siblings sharing a name still match.
-template <class List, class Name>
-SceneObject* NthNamed(const List& candidates, const std::string& name, int n, Name nameOf) {
-  for (auto* candidate : candidates) {
-    SceneObject& object = nameOf(candidate);
-    if (object.name == name && n-- == 0) return &object;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 SceneObject* ObjectTreeReader::Build(const Json& node, Scene& scene, Transform* parent) {
@@ -222,22 +212,31 @@ void ObjectTreeReader::Apply(const Json& node, SceneObject& live, ContentReader&
       if (callEdited) match->OnEdited();
     }
   }
-  if (node.contains("children") && node["children"].is_array()) {
+  if (node.contains("children")) {
     auto at = reader.At("children");
-    const Json& children = node["children"];
-    for (size_t i = 0; i < children.size(); ++i) {
-      const Json& child = children[i];
-      if (!child.is_object() || !child.contains("name") || !child["name"].is_string()) continue;
-      const std::string name = child["name"].get<std::string>();
-      int n = 0;
-      for (size_t j = 0; j < i; ++j) {
-        if (children[j].is_object() && children[j].value("name", Json()) == child["name"]) ++n;
-      }
-      SceneObject* match = NthNamed(live.transform().children(), name, n,
-                                    [](Transform* t) -> SceneObject& { return t->gameObject(); });
-      if (match == nullptr) continue;
-      auto atChild = reader.At(i);
-      Apply(child, *match, reader, callEdited);
+    std::vector<SceneObject*> children;
+    for (Transform* child : live.transform().children()) children.push_back(&child->gameObject());
+    ApplyList(node["children"], children, reader, callEdited);
+  }
+}
+
+void ObjectTreeReader::ApplyList(const Json& nodes, const std::vector<SceneObject*>& live,
+                                 ContentReader& reader, bool callEdited) {
+  if (!nodes.is_array()) return;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const Json& node = nodes[i];
+    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) continue;
+    // The n-th node of a name is the n-th live object of that name, so siblings sharing a name
+    // still match.
+    int n = 0;
+    for (size_t j = 0; j < i; ++j) {
+      if (nodes[j].is_object() && nodes[j].value("name", Json()) == node["name"]) ++n;
+    }
+    for (SceneObject* object : live) {
+      if (object->name != node["name"].get<std::string>() || n-- != 0) continue;
+      auto at = reader.At(i);
+      Apply(node, *object, reader, callEdited);
+      break;
     }
   }
 }

@@ -38,6 +38,9 @@ class ObjectTreeReader {
   // (objects matched by name, components by type and order) and runs OnEdited on each when
   // `callEdited`. Objects or components that the file no longer has are left alone.
   static void Apply(const Json& node, SceneObject& live, ContentReader& reader, bool callEdited);
+  // Apply for a list of object nodes (children, or a scene's roots) onto the live objects.
+  static void ApplyList(const Json& nodes, const std::vector<SceneObject*>& live,
+                        ContentReader& reader, bool callEdited);
 
  private:
   struct Pending {

@@ -15,18 +15,14 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ContentReader.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace sf {
 
-// Content files keep their key order when written back, so a round trip reads like the original.
-using Json = nlohmann::ordered_json;
-
-class ContentReader;
-class ContentWriter;
-class Component;
-class SceneObject;
 struct RecordType;
 
 // What an inspector shows for a field; the loader itself only needs the ValueType's functions.
@@ -501,6 +497,7 @@ class Reflector {
     requires std::is_base_of_v<B, T>
   FieldInfo& Property(std::string name, V (B::*get)() const, void (B::*set)(V)) {
     using Value = std::remove_cvref_t<V>;
+    SF_ASSERT(_record.Field(name) == nullptr, "a record lists a field twice");
     FieldInfo field;
     field.name = std::move(name);
     field.type = &ValueTypeOf<Value>();
@@ -538,6 +535,7 @@ class Reflector {
  private:
   template <class M, class B>
   FieldInfo& Add(std::string name, const ValueType* type, M B::*member) {
+    SF_ASSERT(_record.Field(name) == nullptr, "a record lists a field twice");
     FieldInfo field;
     field.name = std::move(name);
     field.type = type;
@@ -579,12 +577,7 @@ const RecordType& RecordOf() {
   return record;
 }
 
-}  // namespace sf
-
-#include "engine/assets/ContentReader.h"
-#include "engine/core/SceneObject.h"
-
-namespace sf {
+// --- members defined out of line, once every kind is declared --------------------------------
 
 template <class E>
 void ContentValue<std::vector<E>>::Read(const Json& json, std::vector<E>& list, ContentReader& r) {

@@ -15,26 +15,10 @@ namespace {
 // Re-reads the component fields of the active scene's objects when its file changes.
 void ReloadActive(const Json& json, ContentReader& reader, int buildIndex) {
   Scene& active = Engine::Get().scenes.activeScene();
-  if (active.buildIndex() != buildIndex || !json.is_object() || !json.contains("objects") ||
-      !json["objects"].is_array()) {
-    return;
-  }
+  if (active.buildIndex() != buildIndex || !json.is_object() || !json.contains("objects")) return;
   reader.scopeScene = &active;
   auto at = reader.At("objects");
-  const Json& objects = json["objects"];
-  const std::vector<SceneObject*> roots = active.GetRootObjects();
-  for (size_t i = 0; i < objects.size(); ++i) {
-    const Json& node = objects[i];
-    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) continue;
-    int n = 0;
-    for (size_t j = 0; j < i; ++j) n += objects[j].is_object() && objects[j].value("name", Json()) == node["name"];
-    for (SceneObject* root : roots) {
-      if (root->name != node["name"].get<std::string>() || n-- != 0) continue;
-      auto atNode = reader.At(i);
-      ObjectTreeReader::Apply(node, *root, reader, true);
-      break;
-    }
-  }
+  ObjectTreeReader::ApplyList(json["objects"], active.GetRootObjects(), reader, true);
   reader.scopeScene = nullptr;
 }
 
@@ -54,7 +38,8 @@ std::vector<SceneList::Entry> SceneList::ReadList(const Json& json, ContentReade
     auto atEntry = reader.At(i);
     const Json& item = list[i];
     const bool shaped = item.is_object() && item.size() == 3 && item.contains("index") &&
-                        item["index"].is_number_unsigned() && item.contains("name") &&
+                        item["index"].is_number_unsigned() &&
+                        item["index"].get<uint64_t>() <= 1000000 && item.contains("name") &&
                         item["name"].is_string() && item.contains("scene") &&
                         item["scene"].is_string();
     if (!shaped) {
