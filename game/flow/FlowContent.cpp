@@ -2,12 +2,22 @@
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Reflect.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/ActionsScript.h"
+#include "game/flow/ButtonClick.h"
 #include "game/flow/ConnectionChecker.h"
+#include "game/flow/DevPanel.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GetCurrentLevel.h"
+#include "game/flow/LevelPrefabName.h"
 #include "game/flow/LevelSpawnManager.h"
 #include "game/flow/PanelManager.h"
+#include "game/flow/PanelSafeArea.h"
 #include "game/flow/PanelTypeHolder.h"
 #include "game/flow/SettingsScript.h"
+#include "game/flow/TutorialScript.h"
 #include "game/framework/GameContent.h"
 
 namespace sf {
@@ -69,6 +79,70 @@ void Reflect<stickfall::ConnectionChecker>(Reflector<stickfall::ConnectionChecke
 template <>
 void Reflect<stickfall::SettingsScript>(Reflector<stickfall::SettingsScript>&) {}
 
+template <>
+void Reflect<stickfall::ActionsScript>(Reflector<stickfall::ActionsScript>& r) {
+  using A = stickfall::ActionsScript;
+  r.Field("onStart", &A::onStart);
+  r.Field("onPlay", &A::onPlay);
+  r.Field("onEnd", &A::onEnd);
+  r.Field("onWin", &A::onWin);
+  r.Field("onLose", &A::onLose);
+}
+
+template <>
+void Reflect<stickfall::LevelPrefabName>(Reflector<stickfall::LevelPrefabName>& r) {
+  r.Field("prefabName", &stickfall::LevelPrefabName::prefabName);
+}
+
+template <>
+void Reflect<stickfall::TutorialScript::StateSettings>(
+    Reflector<stickfall::TutorialScript::StateSettings>& r) {
+  r.Field("name", &stickfall::TutorialScript::StateSettings::name);
+  r.Field("stateList", &stickfall::TutorialScript::StateSettings::stateList);
+}
+
+template <>
+void Reflect<stickfall::TutorialScript>(Reflector<stickfall::TutorialScript>& r) {
+  using T = stickfall::TutorialScript;
+  r.Field("stateSettings", &T::stateSettings);
+  r.Field("mergePanel", &T::mergePanel);
+  r.Field("buyButton", &T::buyButton);
+  r.Field("tapToStart", &T::tapToStart);
+  r.Field("tapToStartText", &T::tapToStartText);
+  r.Field("mergePaneltapToStart", &T::mergePaneltapToStart);
+  r.Method("MergePanelDeactive", &T::MergePanelDeactive);
+}
+
+template <>
+void Reflect<stickfall::DevPanel>(Reflector<stickfall::DevPanel>& r) {
+  r.Field("ipf", &stickfall::DevPanel::ipf);
+  r.Method("Call", &stickfall::DevPanel::Call);
+  r.Method("ResetData", &stickfall::DevPanel::ResetData);
+}
+
+template <>
+void Reflect<stickfall::ButtonClick>(Reflector<stickfall::ButtonClick>& r) {
+  using B = stickfall::ButtonClick;
+  r.Field("singleClick", &B::singleClick);
+  r.Field("callOnHold", &B::callOnHold);
+  r.Field("onClick", &B::onClick);
+}
+
+template <>
+void Reflect<stickfall::PanelSafeArea>(Reflector<stickfall::PanelSafeArea>&) {}
+
+template <>
+struct EnumNames<stickfall::GetCurrentLevel::TextType> {
+  using T = stickfall::GetCurrentLevel::TextType;
+  static constexpr std::pair<const char*, T> values[] = {
+      {"level", T::level}, {"levelCompleted", T::levelCompleted}, {"levelFailed", T::levelFailed}};
+};
+
+template <>
+void Reflect<stickfall::GetCurrentLevel>(Reflector<stickfall::GetCurrentLevel>& r) {
+  r.Field("textType", &stickfall::GetCurrentLevel::textType);
+}
+
 }  // namespace sf
 
 namespace stickfall {
@@ -81,6 +155,13 @@ void RegisterFlowContent() {
   ContentTypes::RegisterComponent<LevelSpawnManager>("LevelSpawnManager");
   ContentTypes::RegisterComponent<ConnectionChecker>("ConnectionChecker");
   ContentTypes::RegisterComponent<SettingsScript>("SettingsScript");
+  ContentTypes::RegisterComponent<ActionsScript>("ActionsScript");
+  ContentTypes::RegisterComponent<LevelPrefabName>("LevelPrefabName");
+  ContentTypes::RegisterComponent<TutorialScript>("TutorialScript");
+  ContentTypes::RegisterComponent<DevPanel>("DevPanel");
+  ContentTypes::RegisterComponent<ButtonClick>("ButtonClick");
+  ContentTypes::RegisterComponent<PanelSafeArea>("PanelSafeArea");
+  ContentTypes::RegisterComponent<GetCurrentLevel>("GetCurrentLevel");
 }
 
 }  // namespace stickfall

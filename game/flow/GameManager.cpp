@@ -24,18 +24,48 @@ void GameManager::OnUpdate() {
   }
 }
 
-sf::AnalyticsParameters GameManager::LevelStartParameters() {
+namespace {
+
+// What the level reports share; without a level manager in the scene, the record's level.
+struct LevelValues {
+  int64_t number;
+  int64_t name;
+  int64_t loop;
+};
+
+LevelValues CurrentLevel() {
   const LevelSpawnManager* levels = LevelSpawnManager::scr.Get();
-  const int levelNumber = levels != nullptr ? levels->levelNumber : SA::GetLevel() + 1;
-  const int levelName = levels != nullptr ? levels->levelName : levelNumber;
-  const int loops = levels != nullptr ? levels->loops : 0;
+  const int number = levels != nullptr ? levels->levelNumber : SA::GetLevel() + 1;
+  return {number, levels != nullptr ? levels->levelName : number,
+          (levels != nullptr ? levels->loops : 0) + 1};
+}
+
+}  // namespace
+
+sf::AnalyticsParameters GameManager::LevelStartParameters() {
+  const LevelValues level = CurrentLevel();
   return {
-      {"level_number", int64_t{levelNumber}},
-      {"level_name", int64_t{levelName}},
+      {"level_number", level.number},
+      {"level_name", level.name},
       {"level_count", int64_t{SA::SaveData.levelStarts}},
-      {"level_loop", int64_t{loops + 1}},
+      {"level_loop", level.loop},
       {"level_random", std::string("False")},
       {"level_type", std::string("normal")},
+  };
+}
+
+sf::AnalyticsParameters GameManager::LevelEndParameters(bool win) {
+  const LevelValues level = CurrentLevel();
+  return {
+      {"level_number", level.number},
+      {"level_name", level.name},
+      {"level_count", int64_t{SA::SaveData.levelStarts}},
+      {"level_loop", level.loop},
+      {"result", std::string(win ? "win" : "lose")},
+      {"continue", int64_t{0}},
+      {"level_random", std::string("False")},
+      {"level_type", std::string("normal")},
+      {"progress", int64_t{100}},
   };
 }
 
@@ -47,8 +77,10 @@ void GameManager::EventLevelStart() {
 }
 
 void GameManager::EventLevelEnd(bool win) {
-  const LevelSpawnManager* levels = LevelSpawnManager::scr.Get();
-  EventScript::LevelEnd(levels != nullptr ? levels->levelNumber : SA::GetLevel() + 1, win);
+  EventScript::LevelEnd(static_cast<int>(CurrentLevel().number), win);
+  // The parameter set goes out too: it is the only report of a level's end that carries its
+  // result and its time ("levelFinish"), and it stops the level timer the start began.
+  EventScript::LevelEnd(LevelEndParameters(win));
   if (!levelEvent) return;
   if (win) {
     levelEvent->ProgressionComplete();

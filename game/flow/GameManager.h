@@ -42,6 +42,8 @@ class GameManager : public sf::Component {
   void EventLevelEnd(bool win);
   // The level-start parameters, in the order the reports list them.
   static sf::AnalyticsParameters LevelStartParameters();
+  // The level-end parameters: the start's keys with the result, "continue" and "progress".
+  static sf::AnalyticsParameters LevelEndParameters(bool win);
 
   void OnCreate() override { instance = this; }
   void OnStart() override;

@@ -2,9 +2,18 @@
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/Reflect.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/framework/GameContent.h"
+#include "game/ui/AnimationPopup.h"
+#include "game/ui/AnimationPopupList.h"
+#include "game/ui/CanvasModifier.h"
 #include "game/ui/FontSettings.h"
+#include "game/ui/ImageFadeIn.h"
+#include "game/ui/TextScript.h"
 #include "game/ui/TextSettingsData.h"
+#include "game/ui/UIGradientScript.h"
 
 namespace sf {
 
@@ -38,6 +47,94 @@ void Reflect<TextSettingsData>(Reflector<TextSettingsData>& r) {
   r.Field("b1", &TextSettingsData::b1);
 }
 
+template <>
+struct EnumNames<stickfall::TextType> {
+  using T = stickfall::TextType;
+  static constexpr std::pair<const char*, T> values[] = {
+      {"none", T::none}, {"t1", T::t1}, {"t2", T::t2}, {"t3", T::t3}, {"t4", T::t4}, {"b1", T::b1}};
+};
+
+template <>
+void Reflect<stickfall::TextScript>(Reflector<stickfall::TextScript>& r) {
+  r.Field("realFontSize", &stickfall::TextScript::realFontSize);
+  r.Field("textType", &stickfall::TextScript::textType);
+}
+
+template <>
+void Reflect<stickfall::AnimationPopupList::ChildList>(
+    Reflector<stickfall::AnimationPopupList::ChildList>& r) {
+  using C = stickfall::AnimationPopupList::ChildList;
+  r.Field("child", &C::child);
+  r.Field("isBreakPoint", &C::isBreakPoint);
+  r.Field("activated", &C::activated);
+}
+
+template <>
+void Reflect<stickfall::AnimationPopupList::Parent>(
+    Reflector<stickfall::AnimationPopupList::Parent>& r) {
+  r.Field("childList", &stickfall::AnimationPopupList::Parent::childList);
+}
+
+template <>
+void Reflect<stickfall::AnimationPopupList>(Reflector<stickfall::AnimationPopupList>& r) {
+  r.Field("onlyAnimationList", &stickfall::AnimationPopupList::onlyAnimationList);
+  r.Field("parentList", &stickfall::AnimationPopupList::parentList);
+}
+
+template <>
+void Reflect<stickfall::CanvasModifier>(Reflector<stickfall::CanvasModifier>&) {}
+template <>
+void Reflect<stickfall::ImageFadeIn>(Reflector<stickfall::ImageFadeIn>&) {}
+
+template <>
+void Reflect<stickfall::AnimationPopup>(Reflector<stickfall::AnimationPopup>& r) {
+  r.Field("ownCurve", &stickfall::AnimationPopup::ownCurve);
+  r.Field("scaleCurve", &stickfall::AnimationPopup::scaleCurve).HideUnless("ownCurve");
+  r.Method("StartPopup", &stickfall::AnimationPopup::StartPopup);
+}
+
+template <>
+void Reflect<stickfall::UIGradientScript::GradientKey>(
+    Reflector<stickfall::UIGradientScript::GradientKey>& r) {
+  r.Field("time", &stickfall::UIGradientScript::GradientKey::time).Range(0, 1);
+  r.Color("color", &stickfall::UIGradientScript::GradientKey::color);
+}
+
+template <>
+void Reflect<stickfall::UIGradientScript::Gradient>(
+    Reflector<stickfall::UIGradientScript::Gradient>& r) {
+  r.Field("colorKeys", &stickfall::UIGradientScript::Gradient::colorKeys);
+}
+
+template <>
+void Reflect<stickfall::UIGradientScript>(Reflector<stickfall::UIGradientScript>& r) {
+  using U = stickfall::UIGradientScript;
+  r.Field("gradient", &U::gradient);
+  r.Field("uniqueID", &U::uniqueID).Tooltip("letters, digits, '-' and '_': it names a file");
+  r.Field("setGradient", &U::setGradient);
+  r.Field("quality", &U::quality).Range(1, 4096);
+  r.Method("Refresh", &U::Refresh);
+  r.Method("Create", &U::Create);
+}
+
+template <>
+struct EnumNames<InputContentType> {
+  static constexpr std::pair<const char*, InputContentType> values[] = {
+      {"Standard", InputContentType::Standard}, {"IntegerNumber", InputContentType::IntegerNumber}};
+};
+
+template <>
+void Reflect<InputField>(Reflector<InputField>& r) {
+  r.Field("text", &InputField::text);
+  r.Field("textComponent", &InputField::textComponent);
+  r.Field("contentType", &InputField::contentType);
+  r.Field("characterLimit", &InputField::characterLimit);
+  r.Field("onValueChanged", &InputField::onValueChanged);
+  r.Field("onEndEdit", &InputField::onEndEdit);
+  r.Method("ActivateInputField", &InputField::ActivateInputField);
+  r.Method("DeactivateInputField", &InputField::DeactivateInputField);
+}
+
 }  // namespace sf
 
 namespace stickfall {
@@ -49,6 +146,13 @@ void RegisterUiContent() {
   });
   ContentTypes::RegisterSettings<FontSettings>("FontSettings");
   ContentTypes::RegisterSettings<TextSettingsData>("TextSettingsData");
+  ContentTypes::RegisterComponent<sf::InputField>("InputField");
+  ContentTypes::RegisterComponent<TextScript>("TextScript");
+  ContentTypes::RegisterComponent<AnimationPopupList>("AnimationPopupList");
+  ContentTypes::RegisterComponent<CanvasModifier>("CanvasModifier");
+  ContentTypes::RegisterComponent<ImageFadeIn>("ImageFadeIn");
+  ContentTypes::RegisterComponent<AnimationPopup>("AnimationPopup");
+  ContentTypes::RegisterComponent<UIGradientScript>("UIGradientScript");
 }
 
 }  // namespace stickfall

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace sf {
+class InputField;
+}
+
+namespace stickfall {
+
+// The development panel: set the record's level from a typed number, or start a fresh record.
+// Both change the record in memory only; the next scene load shows the change and the next save
+// writes it.
+class DevPanel : public sf::Component {
+ public:
+  sf::Ref<sf::InputField> ipf;
+
+  // The field's text as the record's level index. Text that is not a whole number, or a
+  // negative one, leaves the record as it is.
+  void Call();
+  void ResetData();
+
+  // The level index a text names, or -1 when it names none.
+  static int ParseLevel(std::string_view text);
+
+  // While the field has the focus, typed keys go to it.
+  void OnUpdate() override;
+};
+
+}  // namespace stickfall
