@@ -30,6 +30,8 @@ void DevPanel::Call() {
 
 void DevPanel::ResetData() { SA::SaveData = {}; }
 
+void DevPanel::EndLevel(bool win) { SA::EndGame(win, 1, true, true); }
+
 void DevPanel::OnUpdate() {
   sf::InputField* field = ipf.Get();
   if (field == nullptr || !field->isFocused()) return;

@@ -22,6 +22,9 @@ class DevPanel : public sf::Component {
   // negative one, leaves the record as it is.
   void Call();
   void ResetData();
+  // Ends the level being played (or not yet started) as won or lost, the result panel one real
+  // second later: to see the end of a level without playing it.
+  void EndLevel(bool win);
 
   // The level index a text names, or -1 when it names none.
   static int ParseLevel(std::string_view text);

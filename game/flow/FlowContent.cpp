@@ -118,6 +118,7 @@ void Reflect<stickfall::DevPanel>(Reflector<stickfall::DevPanel>& r) {
   r.Field("ipf", &stickfall::DevPanel::ipf);
   r.Method("Call", &stickfall::DevPanel::Call);
   r.Method("ResetData", &stickfall::DevPanel::ResetData);
+  r.Method("EndLevel", &stickfall::DevPanel::EndLevel);
 }
 
 template <>

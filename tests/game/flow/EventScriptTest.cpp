@@ -39,9 +39,15 @@ TEST_F(Analytics, FirstLevelStartOfAFreshRecord) {
   SA::EndGame(false, 0, false, true);
   const auto calls = Calls();
   ASSERT_GE(calls.size(), 4u);
-  EXPECT_EQ(calls[calls.size() - 3], "socialNetwork.appEvent");
-  EXPECT_EQ(calls[calls.size() - 2], "publisher.progressionStart");
-  EXPECT_EQ(calls.back(), "publisher.progressionFailed");
+  // The level start, then the level end as a parameter set before the publisher's report.
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
+            (std::vector<std::string>{"socialNetwork.appEvent", "publisher.progressionStart",
+                                      "socialNetwork.appEvent", "publisher.progressionFailed"}));
+  EXPECT_TRUE(log.Contains(sf::LogLevel::Info, "levelFail_0001\n"));
+  EXPECT_TRUE(log.Contains(sf::LogLevel::Info,
+                           "level_finish\nlevel_number = 1\nlevel_name = 1\nlevel_count = 1\n"
+                           "level_loop = 1\nresult = lose\ncontinue = 0\nlevel_random = False\n"
+                           "level_type = normal\nprogress = 100\ntime = 0\n"));
 }
 
 TEST_F(Analytics, WithDebugOffNothingIsTracedButEventsAreSent) {

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "game/flow/ActionsScript.h"
+#include "tests/support/GameFixture.h"
+
+namespace stickfall::test {
+namespace {
+
+// A run that has reached the game scene (built in code) with a fresh record.
+class GameFlow : public ::testing::Test, public GameFixture {
+ protected:
+  GameFlow() {
+    Boot();
+    Seconds(1);
+  }
+  void Haptic() { SA::PlayHaptic(SA::HapticTypes::LightImpact); }
+};
+
+TEST_F(GameFlow, TheHapticGateLetsOnePulseThroughPerTenthOfASecondOfGameTime) {
+  ASSERT_TRUE(GameManager::canPlayHaptic);
+  Haptic();
+  Frames(3);  // 0.05 s
+  Haptic();   // dropped, not queued
+  EXPECT_EQ(device.haptics.size(), 1u);
+  Frames(3);  // 0.1 s after the first
+  Haptic();
+  EXPECT_EQ(device.haptics.size(), 2u);
+
+  engine.time.timeScale = 0;
+  Seconds(1);
+  Haptic();
+  EXPECT_EQ(device.haptics.size(), 2u);  // paused game time never reopens the gate
+  engine.time.timeScale = 1;
+  Frames(6);
+  Haptic();
+  EXPECT_EQ(device.haptics.size(), 3u);
+}
+
+TEST_F(GameFlow, StartingShootsAndEveryStartIsCounted) {
+  int plays = 0;
+  GameManager::onPlay.Add([&] { ++plays; });
+  PanelManager::manager->StartGame();
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(GameManager::instance->gameMode, GameManager::GameMode::shootMode);
+  EXPECT_EQ(GameManager::LevelStartParameters()[2],
+            (std::pair<std::string, sf::AnalyticsValue>{"level_count", int64_t{1}}));
+
+  // Lose, reload, start the same level again: the start count grows, the level stays.
+  SA::EndGame(false, 0, false, true);
+  PanelManager::manager->ReloadScene(std::string());
+  Seconds(1);
+  EXPECT_EQ(GameManager::instance->gameMode, GameManager::GameMode::mergeMode);
+  PanelManager::manager->StartGame();
+  const sf::AnalyticsParameters parameters = GameManager::LevelStartParameters();
+  EXPECT_EQ(std::get<int64_t>(parameters[0].second), 1);  // level_number
+  EXPECT_EQ(std::get<int64_t>(parameters[2].second), 2);  // level_count
+}
+
+TEST_F(GameFlow, RelaysOfAnUnloadedSceneAreNeverCalled) {
+  sf::SceneObject* object = engine.CreateObject("Relays");
+  auto* relays = object->AddComponent<ActionsScript>();
+  int plays = 0;
+  relays->onPlay.Add([&] { ++plays; });
+  Frames(1);  // the relays are added before the component's first frame
+  GameManager::onPlay.Invoke();
+  EXPECT_EQ(plays, 1);
+
+  const size_t before = GameManager::onPlay.Count();
+  SA::ReloadScene(1);
+  Seconds(1);
+  // The game manager's lists outlive the scene; the old relay is skipped, not called.
+  GameManager::onPlay.Invoke();
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(GameManager::onPlay.Count(), before - 1);
+}
+
+}  // namespace
+}  // namespace stickfall::test
