@@ -268,6 +268,27 @@ void Build(sf::Scene&) {
 
 }  // namespace
 
+void DemoScene::AddCrowd(int count) {
+  DemoContent& content = DemoContent::Get();
+  sf::Material* enemy = content.Color("Enemy", {0.9f, 0.18f, 0.2f});
+  sf::Material* grey = content.Color("Grey", {0.55f, 0.55f, 0.58f});
+  static constexpr const char* kLivePoses[] = {"idle", "aim", "jump", "limp", "down", "dead"};
+  for (int i = 0; i < count; ++i) {
+    // A grid over the three platforms, 10 across; every second figure runs, every fourth lies
+    // as a ragdoll, the rest cycle through the other poses.
+    const glm::vec3 position(-4.5f + static_cast<float>(i % 10), 0, 1.0f + 0.8f * static_cast<float>(i / 10));
+    const float yaw = static_cast<float>((i * 37) % 360);
+    const std::string name = "Crowd " + std::to_string(i);
+    if (i % 4 == 3) {
+      MakeRagdoll(position, grey);
+    } else if (i % 2 == 0) {
+      MakeStickman(name, position, 180, enemy, "run");
+    } else {
+      MakeStickman(name, position, yaw, enemy, kLivePoses[(i / 4) % 6]);
+    }
+  }
+}
+
 void DemoScene::Register(sf::SceneManager& scenes) {
   scenes.Register(kBuildIndex, std::string(kName), Build);
 }

@@ -26,6 +26,9 @@ struct DemoScene {
   static constexpr float kFadeSeconds = 0.75f;
 
   static void Register(sf::SceneManager& scenes);
+  // Adds `count` more stickmen over the platforms, mixed as a level has them: runners, figures in
+  // the other live poses, and ragdolls (for the render benchmark). Needs the demo scene loaded.
+  static void AddCrowd(int count);
 };
 
 }  // namespace stickfall

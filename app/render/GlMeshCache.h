@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace sf {
@@ -10,7 +11,9 @@ class Mesh;
 
 namespace stickfall {
 
-// A mesh uploaded to the GPU: its vertex array (position, normal, bone) and index count.
+// A mesh uploaded to the GPU for instanced drawing: its vertex array (position, normal; a
+// matrix in locations 3 to 6 and a colour in 7 advance per instance, pointed by the renderer)
+// and its index count.
 struct GlMesh {
   unsigned vertexArray = 0;
   unsigned vertexBuffer = 0;
@@ -32,8 +35,17 @@ class GlMeshCache {
   const GlMesh* Get(const sf::Mesh& mesh);
   size_t size() const { return _meshes.size(); }
 
+  // Coarse stand-ins for a skinned figure seen from afar, with the same bones and bind poses so
+  // the same skin matrices place them: at level 1 each bone's part becomes a low capsule (or
+  // ball) filling the part's box, at level 2 the box itself. The software rasteriser pays per
+  // triangle, and a far stickman is a few pixels tall. Built on first use; level 0, and any
+  // level of an unskinned mesh, is the mesh itself.
+  const sf::Mesh& LowDetail(const sf::Mesh& mesh, int level);
+  static sf::Mesh BuildLowDetail(const sf::Mesh& mesh, int level);
+
  private:
   std::unordered_map<const sf::Mesh*, GlMesh> _meshes;
+  std::unordered_map<const sf::Mesh*, std::unique_ptr<sf::Mesh>> _lowDetail[2];
 };
 
 }  // namespace stickfall

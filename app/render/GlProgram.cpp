@@ -9,9 +9,9 @@
 namespace stickfall {
 namespace {
 
-GLuint Compile(std::string_view name, GLenum stage, const char* source) {
+GLuint Compile(std::string_view name, GLenum stage, std::initializer_list<const char*> sources) {
   const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.begin(), nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -32,9 +32,10 @@ GlProgram::~GlProgram() {
   if (_id != 0) glDeleteProgram(_id);
 }
 
-bool GlProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource) {
-  const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  const GLuint fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+bool GlProgram::Build(std::string_view name, std::initializer_list<const char*> vertexSources,
+                      const char* fragmentSource) {
+  const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSources);
+  const GLuint fragment = Compile(name, GL_FRAGMENT_SHADER, {fragmentSource});
   if (vertex == 0 || fragment == 0) {
     if (vertex != 0) glDeleteShader(vertex);
     if (fragment != 0) glDeleteShader(fragment);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 namespace stickfall {
@@ -13,7 +14,12 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource);
+  bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource) {
+    return Build(name, {vertexSource}, fragmentSource);
+  }
+  // The vertex stage from several sources, joined in order (shared functions first).
+  bool Build(std::string_view name, std::initializer_list<const char*> vertexSources,
+             const char* fragmentSource);
   bool valid() const { return _id != 0; }
   unsigned id() const { return _id; }
   void Use() const;

@@ -37,10 +37,6 @@ glm::vec4 ColorOf(const sf::Renderer& renderer) {
   return material->color().vec4();
 }
 
-int BoneCount(const sf::Mesh& mesh) {
-  return mesh.skinned() ? std::max(1, static_cast<int>(mesh.bindPoses.size())) : 1;
-}
-
 // The animator that drives a stickman: on the renderer's object or on its parent (a rig keeps
 // the animator on the figure's root and the mesh on a child). Deeper parents are not asked: a
 // boss's animator must not make the stickmen standing on it limp.
@@ -49,6 +45,12 @@ sf::Animator* AnimatorOf(const sf::SkinnedMeshRenderer& renderer) {
   if (sf::Animator* own = object.GetComponent<sf::Animator>()) return own;
   const sf::Transform* parent = object.transform().parent();
   return parent != nullptr ? parent->gameObject().GetComponent<sf::Animator>() : nullptr;
+}
+
+// Streams are sent at the size they have: orphaning a buffer at its full capacity every frame
+// makes the software driver clear megabytes it never draws from.
+void Upload(GLenum target, GLsizeiptr bytes, const void* data) {
+  glBufferData(target, bytes, data, GL_STREAM_DRAW);
 }
 
 float Fract(double value) { return static_cast<float>(value - std::floor(value)); }
@@ -61,8 +63,11 @@ constexpr double kCycleSeconds = 0.7;
 GlRenderer::GlRenderer(sf::Engine& engine) : _engine(engine) {
   _items.reserve(8192);
   _batches.reserve(256);
-  _texels.reserve(kMaxInstanceTexels);
+  _instances.reserve(kMaxInstances);
   _skin.reserve(64);
+  _skinNormals.reserve(64);
+  _skinnedVertices.reserve(kMaxSkinnedVertices);
+  _skinnedIndices.reserve(kMaxSkinnedIndices);
   _particleData.reserve(static_cast<size_t>(kMaxParticles) * 2);
   _ui.reserve(static_cast<size_t>(kMaxInterfaceQuads) * 4);
   _canvases.reserve(64);
@@ -70,30 +75,32 @@ GlRenderer::GlRenderer(sf::Engine& engine) : _engine(engine) {
 
 GlRenderer::~GlRenderer() {
   if (!_ready) return;
-  glDeleteTextures(1, &_instanceTexture);
-  const unsigned buffers[] = {_instanceBuffer, _particleBuffer, _uiBuffer, _uiIndexBuffer};
-  glDeleteBuffers(4, buffers);
-  const unsigned arrays[] = {_particleArray, _uiArray};
-  glDeleteVertexArrays(2, arrays);
+  const unsigned buffers[] = {_instanceBuffer, _skinnedBuffer, _skinnedIndexBuffer,
+                              _particleBuffer, _uiBuffer, _uiIndexBuffer};
+  glDeleteBuffers(6, buffers);
+  const unsigned arrays[] = {_skinnedArray, _particleArray, _uiArray};
+  glDeleteVertexArrays(3, arrays);
 }
 
 bool GlRenderer::Init() {
-  if (!_meshProgram.Build("meshes", shaders::kMeshVertex, shaders::kMeshFragment) ||
+  if (!_meshProgram.Build("meshes", {shaders::kMeshLighting, shaders::kMeshVertex},
+                          shaders::kMeshFragment) ||
+      !_skinnedProgram.Build("figures", {shaders::kMeshLighting, shaders::kSkinnedVertex},
+                             shaders::kMeshFragment) ||
       !_particleProgram.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment) ||
       !_uiProgram.Build("interface", shaders::kUiVertex, shaders::kUiFragment)) {
     return false;
   }
-  _uFirst = _meshProgram.Uniform("u_first");
-  _uStride = _meshProgram.Uniform("u_stride");
-  _uMeshViewProjection = _meshProgram.Uniform("u_viewProjection");
-  _uLightDirection = _meshProgram.Uniform("u_lightDirection");
-  _uLightColor = _meshProgram.Uniform("u_lightColor");
-  _uAmbient = _meshProgram.Uniform("u_ambient");
-  _uCameraPosition = _meshProgram.Uniform("u_cameraPosition");
-  _uFogColor = _meshProgram.Uniform("u_fogColor");
-  _uFogRange = _meshProgram.Uniform("u_fogRange");
-  _meshProgram.Use();
-  glUniform1i(_meshProgram.Uniform("u_instances"), 0);
+  for (auto [program, uniforms] : {std::pair{&_meshProgram, &_meshUniforms},
+                                   std::pair{&_skinnedProgram, &_skinnedUniforms}}) {
+    uniforms->viewProjection = program->Uniform("u_viewProjection");
+    uniforms->lightDirection = program->Uniform("u_lightDirection");
+    uniforms->lightColor = program->Uniform("u_lightColor");
+    uniforms->ambient = program->Uniform("u_ambient");
+    uniforms->cameraPosition = program->Uniform("u_cameraPosition");
+    uniforms->fogColor = program->Uniform("u_fogColor");
+    uniforms->fogRange = program->Uniform("u_fogRange");
+  }
   _uParticleViewProjection = _particleProgram.Uniform("u_viewProjection");
   _uCameraRight = _particleProgram.Uniform("u_cameraRight");
   _uCameraUp = _particleProgram.Uniform("u_cameraUp");
@@ -102,17 +109,28 @@ bool GlRenderer::Init() {
   glUniform1i(_uiProgram.Uniform("u_atlas"), 1);
 
   glGenBuffers(1, &_instanceBuffer);
-  glBindBuffer(GL_TEXTURE_BUFFER, _instanceBuffer);
-  glBufferData(GL_TEXTURE_BUFFER, kMaxInstanceTexels * sizeof(glm::vec4), nullptr, GL_STREAM_DRAW);
-  glGenTextures(1, &_instanceTexture);
-  glBindTexture(GL_TEXTURE_BUFFER, _instanceTexture);
-  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, _instanceBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+
+  // The posed figures: world positions and normals with a colour per vertex.
+  glGenVertexArrays(1, &_skinnedArray);
+  glBindVertexArray(_skinnedArray);
+  glGenBuffers(1, &_skinnedBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, _skinnedBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SkinnedVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SkinnedVertex),
+                        reinterpret_cast<const void*>(offsetof(SkinnedVertex, normal)));
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(SkinnedVertex),
+                        reinterpret_cast<const void*>(offsetof(SkinnedVertex, color)));
+  glGenBuffers(1, &_skinnedIndexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _skinnedIndexBuffer);
 
   glGenVertexArrays(1, &_particleArray);
   glBindVertexArray(_particleArray);
   glGenBuffers(1, &_particleBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-  glBufferData(GL_ARRAY_BUFFER, kMaxParticles * 2 * sizeof(glm::vec4), nullptr, GL_STREAM_DRAW);
   for (GLuint attribute = 0; attribute < 2; ++attribute) {
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4),
@@ -124,8 +142,6 @@ bool GlRenderer::Init() {
   glBindVertexArray(_uiArray);
   glGenBuffers(1, &_uiBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
-  glBufferData(GL_ARRAY_BUFFER, kMaxInterfaceQuads * 4 * sizeof(UiVertex), nullptr,
-               GL_STREAM_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
   glEnableVertexAttribArray(1);
@@ -192,17 +208,14 @@ void GlRenderer::Draw() {
   }
   if (!_ui.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
-    glBufferData(GL_ARRAY_BUFFER, kMaxInterfaceQuads * 4 * sizeof(UiVertex), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_ui.size() * sizeof(UiVertex)),
-                    _ui.data());
+    Upload(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ui.size() * sizeof(UiVertex)), _ui.data());
   }
 
   if (camera != nullptr) {
     const glm::mat4 view = camera->worldToCameraMatrix();
     const glm::mat4 viewProjection = camera->projectionMatrix() * view;
     const glm::vec3 cameraPosition = camera->transform().position();
-    CollectScene();
+    CollectScene(cameraPosition);
     BuildBatches();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -234,8 +247,10 @@ void GlRenderer::Draw() {
   glBindVertexArray(0);
 }
 
-void GlRenderer::CollectScene() {
+void GlRenderer::CollectScene(const glm::vec3& cameraPosition) {
   _items.clear();
+  const float lowSquared = lowDetailDistance * lowDetailDistance;
+  const float farSquared = farDetailDistance * farDetailDistance;
   _particleData.clear();
   for (const auto& object : _engine.objects()) {
     if (!object->activeInHierarchy()) continue;
@@ -247,7 +262,11 @@ void GlRenderer::CollectScene() {
         }
       } else if (auto* skinned = dynamic_cast<const sf::SkinnedMeshRenderer*>(component.get())) {
         if (skinned->sharedMesh != nullptr) {
-          _items.push_back({skinned->sharedMesh, skinned, true, ColorOf(*skinned).a < 0.999f});
+          const glm::vec3 offset = skinned->transform().position() - cameraPosition;
+          const float squared = glm::dot(offset, offset);
+          const int level = squared > farSquared ? 2 : squared > lowSquared ? 1 : 0;
+          const sf::Mesh* shown = &_meshes.LowDetail(*skinned->sharedMesh, level);
+          _items.push_back({shown, skinned, true, ColorOf(*skinned).a < 0.999f});
         }
       } else if (auto* particles = dynamic_cast<const sf::ParticleSystem*>(component.get())) {
         for (const sf::Particle& particle : particles->particles()) {
@@ -266,55 +285,95 @@ void GlRenderer::CollectScene() {
 }
 
 void GlRenderer::BuildBatches() {
+  // Opaque before transparent; within each, plain meshes by mesh, then the skinned figures.
   std::sort(_items.begin(), _items.end(), [](const MeshItem& a, const MeshItem& b) {
     if (a.transparent != b.transparent) return b.transparent;
+    if (a.skinned != b.skinned) return b.skinned;
     return std::less<const sf::Mesh*>()(a.mesh, b.mesh);
   });
   _batches.clear();
-  _texels.clear();
-  for (const MeshItem& item : _items) {
-    const int stride = 1 + 4 * BoneCount(*item.mesh);
-    if (static_cast<int>(_texels.size()) + stride > kMaxInstanceTexels) {
+  _instances.clear();
+  _skinnedVertices.clear();
+  _skinnedIndices.clear();
+  _opaqueSkinnedIndices = 0;
+  for (size_t begin = 0, end = 0; begin < _items.size(); begin = end) {
+    end = begin + 1;
+    const MeshItem& first = _items[begin];
+    if (first.skinned) {
+      if (!first.transparent) _opaqueSkinnedIndices = _skinnedIndices.size();
+      AddSkinned(first);
+      if (!first.transparent) _opaqueSkinnedIndices = _skinnedIndices.size();
+      continue;
+    }
+    while (end < _items.size() && !_items[end].skinned && _items[end].mesh == first.mesh &&
+           _items[end].transparent == first.transparent) {
+      ++end;
+    }
+    const GlMesh* gl = _meshes.Get(*first.mesh);
+    if (gl == nullptr) continue;
+    if (_instances.size() + (end - begin) > static_cast<size_t>(kMaxInstances)) {
       Dropped("instance");
-      break;
+      end = begin + (kMaxInstances - _instances.size());
+      if (end == begin) continue;
     }
-    if (_batches.empty() || _batches.back().mesh != item.mesh ||
-        _batches.back().transparent != item.transparent) {
-      _batches.push_back({item.mesh, static_cast<int>(_texels.size()), 0, stride, item.transparent});
+    _batches.push_back({gl, static_cast<int>(_instances.size()), static_cast<int>(end - begin),
+                        first.transparent});
+    for (size_t i = begin; i < end; ++i) {
+      _instances.push_back(
+          {_items[i].renderer->transform().localToWorldMatrix(), ColorOf(*_items[i].renderer)});
     }
-    WriteInstance(item);
-    ++_batches.back().count;
   }
   _stats.instances = static_cast<int>(_items.size());
-  if (_texels.empty()) return;
-  glBindBuffer(GL_TEXTURE_BUFFER, _instanceBuffer);
-  glBufferData(GL_TEXTURE_BUFFER, kMaxInstanceTexels * sizeof(glm::vec4), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(_texels.size() * sizeof(glm::vec4)),
-                  _texels.data());
+  if (!_instances.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    Upload(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)), _instances.data());
+  }
+  if (!_skinnedIndices.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, _skinnedBuffer);
+    Upload(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_skinnedVertices.size() * sizeof(SkinnedVertex)), _skinnedVertices.data());
+    // The element buffer belongs to the vertex array: bind that first.
+    glBindVertexArray(_skinnedArray);
+    Upload(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_skinnedIndices.size() * sizeof(uint32_t)), _skinnedIndices.data());
+    glBindVertexArray(0);
+  }
 }
 
-int GlRenderer::WriteInstance(const MeshItem& item) {
-  _texels.push_back(ColorOf(*item.renderer));
-  const int bones = BoneCount(*item.mesh);
-  if (!item.skinned) {
-    // A skinned mesh shown by a plain renderer: every bone follows the object.
-    const glm::mat4& world = item.renderer->transform().localToWorldMatrix();
-    for (int b = 0; b < bones; ++b) {
-      for (int c = 0; c < 4; ++c) _texels.push_back(world[c]);
-    }
-    return bones;
+void GlRenderer::AddSkinned(const MeshItem& item) {
+  const sf::Mesh& mesh = *item.mesh;
+  const size_t base = _skinnedVertices.size();
+  if (base + mesh.positions.size() > static_cast<size_t>(kMaxSkinnedVertices) ||
+      _skinnedIndices.size() + mesh.indices.size() > static_cast<size_t>(kMaxSkinnedIndices)) {
+    Dropped("skinned vertex");
+    return;
   }
-  WriteSkin(static_cast<const sf::SkinnedMeshRenderer&>(*item.renderer));
-  for (int b = 0; b < bones; ++b) {
-    const glm::mat4& m = b < static_cast<int>(_skin.size())
-                             ? _skin[b]
-                             : item.renderer->transform().localToWorldMatrix();
-    for (int c = 0; c < 4; ++c) _texels.push_back(m[c]);
+  PoseStickman(static_cast<const sf::SkinnedMeshRenderer&>(*item.renderer));
+  // A vertex whose bone the renderer has no matrix for stays with the object: the last entry.
+  _skin.push_back(item.renderer->transform().localToWorldMatrix());
+  _skinNormals.clear();
+  for (const glm::mat4& m : _skin) {
+    // The cofactor matrix turns normals correctly under any scale, without an inverse.
+    const glm::mat3 l(m);
+    _skinNormals.emplace_back(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
   }
-  return bones;
+  const glm::vec4 color = ColorOf(*item.renderer);
+  const size_t fallback = _skin.size() - 1;
+  for (size_t v = 0; v < mesh.positions.size(); ++v) {
+    size_t bone = v < mesh.boneIndices.size() ? mesh.boneIndices[v] : fallback;
+    if (bone > fallback) bone = fallback;
+    const glm::vec3 normal = v < mesh.normals.size() ? mesh.normals[v] : glm::vec3(0, 1, 0);
+    _skinnedVertices.push_back({glm::vec3(_skin[bone] * glm::vec4(mesh.positions[v], 1)),
+                                _skinNormals[bone] * normal, color});
+  }
+  const size_t count = mesh.positions.size();
+  const size_t whole = mesh.indices.size() - mesh.indices.size() % 3;
+  for (size_t i = 0; i < whole; ++i) {
+    const uint32_t index = mesh.indices[i];
+    // An index past the vertices would read another figure's: draw this one's first instead.
+    _skinnedIndices.push_back(static_cast<uint32_t>(base + (index < count ? index : 0)));
+  }
 }
 
-void GlRenderer::WriteSkin(const sf::SkinnedMeshRenderer& renderer) {
+void GlRenderer::PoseStickman(const sf::SkinnedMeshRenderer& renderer) {
   renderer.SkinMatrices(_skin);
   const sf::Mesh& mesh = *renderer.sharedMesh;
   if (mesh.name != "Stickman" || _skin.size() != sf::Mesh::kBoneCount) return;
@@ -338,31 +397,47 @@ void GlRenderer::WriteSkin(const sf::SkinnedMeshRenderer& renderer) {
   }
 }
 
+void GlRenderer::UseMeshProgram(const GlProgram& program, const MeshUniforms& uniforms,
+                                const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
+                                const glm::vec3& fogColor) const {
+  program.Use();
+  glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  const glm::vec3 direction = glm::normalize(lighting.direction);
+  glUniform3fv(uniforms.lightDirection, 1, glm::value_ptr(direction));
+  glUniform3fv(uniforms.lightColor, 1, glm::value_ptr(lighting.color));
+  glUniform3fv(uniforms.ambient, 1, glm::value_ptr(lighting.ambient));
+  glUniform3fv(uniforms.cameraPosition, 1, glm::value_ptr(cameraPosition));
+  glUniform3fv(uniforms.fogColor, 1, glm::value_ptr(fogColor));
+  glUniform2f(uniforms.fogRange, lighting.fogStart, lighting.fogEnd);
+}
+
 void GlRenderer::DrawBatches(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                              const glm::vec3& fogColor, bool transparent) {
-  bool prepared = false;
+  const size_t skinnedFirst = transparent ? _opaqueSkinnedIndices : 0;
+  const size_t skinnedEnd = transparent ? _skinnedIndices.size() : _opaqueSkinnedIndices;
+  UseMeshProgram(_meshProgram, _meshUniforms, viewProjection, cameraPosition, fogColor);
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
   for (const Batch& batch : _batches) {
     if (batch.transparent != transparent) continue;
-    const GlMesh* gl = _meshes.Get(*batch.mesh);
-    if (gl == nullptr) continue;
-    if (!prepared) {
-      prepared = true;
-      _meshProgram.Use();
-      glUniformMatrix4fv(_uMeshViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-      const glm::vec3 direction = glm::normalize(lighting.direction);
-      glUniform3fv(_uLightDirection, 1, glm::value_ptr(direction));
-      glUniform3fv(_uLightColor, 1, glm::value_ptr(lighting.color));
-      glUniform3fv(_uAmbient, 1, glm::value_ptr(lighting.ambient));
-      glUniform3fv(_uCameraPosition, 1, glm::value_ptr(cameraPosition));
-      glUniform3fv(_uFogColor, 1, glm::value_ptr(fogColor));
-      glUniform2f(_uFogRange, lighting.fogStart, lighting.fogEnd);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_BUFFER, _instanceTexture);
+    glBindVertexArray(batch.gl->vertexArray);
+    const size_t offset = static_cast<size_t>(batch.first) * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+      glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(offset + column * sizeof(glm::vec4)));
     }
-    glUniform1i(_uFirst, batch.firstTexel);
-    glUniform1i(_uStride, batch.stride);
-    glBindVertexArray(gl->vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, gl->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(offset + offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, batch.gl->indexCount, GL_UNSIGNED_INT, nullptr,
+                            batch.count);
+    ++_stats.drawCalls;
+    _stats.triangles += batch.count * batch.gl->indexCount / 3;
+  }
+  if (skinnedEnd > skinnedFirst) {
+    UseMeshProgram(_skinnedProgram, _skinnedUniforms, viewProjection, cameraPosition, fogColor);
+    glBindVertexArray(_skinnedArray);
+    _stats.triangles += static_cast<int>((skinnedEnd - skinnedFirst) / 3);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(skinnedEnd - skinnedFirst), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(skinnedFirst * sizeof(uint32_t)));
     ++_stats.drawCalls;
   }
 }
@@ -371,10 +446,7 @@ void GlRenderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4&
   const int count = static_cast<int>(_particleData.size() / 2);
   if (count == 0) return;
   glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-  glBufferData(GL_ARRAY_BUFFER, kMaxParticles * 2 * sizeof(glm::vec4), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0,
-                  static_cast<GLsizeiptr>(_particleData.size() * sizeof(glm::vec4)),
-                  _particleData.data());
+  Upload(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleData.size() * sizeof(glm::vec4)), _particleData.data());
   _particleProgram.Use();
   glUniformMatrix4fv(_uParticleViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   // The camera's own axes in the world: the rows of the world-to-camera rotation.

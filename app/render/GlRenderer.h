@@ -35,6 +35,7 @@ struct Lighting {
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;    // meshes drawn
+  int triangles = 0;
   int particles = 0;
   int interfaceQuads = 0;
   int dropped = 0;      // instances, particles or quads a full buffer had no room for
@@ -45,13 +46,19 @@ struct RenderStats {
 // fogged; the particles; the world-space canvases; then the screen canvases over everything.
 //
 // Renderers that share a mesh are drawn in one instanced call whatever their colours: a
-// material is only colours, so each instance carries its own. Transparent colours (alpha below 1)
-// are drawn after the opaque ones, blended, in a second call per mesh. Stickmen are posed here
-// from their animator's state. Buffers have fixed sizes made before the first frame; what does
+// material is only colours, so each instance carries its own. Skinned figures (stickmen,
+// ragdolls) are posed here, from their animator's state, and skinned on the CPU into one vertex
+// stream drawn in one call for all of them: the software rasteriser pays a fixed cost for every
+// instance of an instanced call (measured: about 2 microseconds), which for 600 six-bone figures
+// cost more than the drawing itself, while posing 100 000 vertices on the CPU takes well under a
+// millisecond. Transparent colours (alpha below 1) are drawn after the opaque ones, blended. Buffers have fixed sizes made before the first frame; what does
 // not fit is left out and logged once, so a frame never allocates.
 class GlRenderer : public sf::EngineSystem {
  public:
-  static constexpr int kMaxInstanceTexels = 1 << 18;
+  static constexpr int kMaxInstances = 1 << 15;
+  // Skinned figures are posed on the CPU into one stream per frame (see Draw's note).
+  static constexpr int kMaxSkinnedVertices = 1 << 19;
+  static constexpr int kMaxSkinnedIndices = 1 << 20;
   static constexpr int kMaxParticles = 1 << 14;
   static constexpr int kMaxInterfaceQuads = 1 << 14;
 
@@ -69,21 +76,35 @@ class GlRenderer : public sf::EngineSystem {
   void Draw() override;
 
   Lighting lighting;
+  // Skinned figures farther than these from the camera are drawn with coarser stand-ins
+  // (GlMeshCache::LowDetail levels 1 and 2); at a phone's size they look the same and cost a
+  // fraction of the triangles.
+  float lowDetailDistance = 14.0f;
+  float farDetailDistance = 30.0f;
   const RenderStats& stats() const { return _stats; }
 
  private:
   struct MeshItem {
-    const sf::Mesh* mesh;
+    const sf::Mesh* mesh;  // what is drawn: the renderer's mesh or its low-detail stand-in
     const sf::Renderer* renderer;
     bool skinned;
     bool transparent;
   };
+  // Plain renderers that share a mesh: instances [first, first + count).
   struct Batch {
-    const sf::Mesh* mesh;
-    int firstTexel;
+    const GlMesh* gl;
+    int first;
     int count;
-    int stride;
     bool transparent;
+  };
+  struct Instance {
+    glm::mat4 matrix;
+    glm::vec4 color;
+  };
+  struct SkinnedVertex {
+    glm::vec3 position;  // world
+    glm::vec3 normal;    // world, not normalised
+    glm::vec4 color;
   };
   struct UiVertex {
     glm::vec3 position;
@@ -92,10 +113,11 @@ class GlRenderer : public sf::EngineSystem {
     float glyph;
   };
 
-  void CollectScene();
+  void CollectScene(const glm::vec3& cameraPosition);
   void BuildBatches();
-  int WriteInstance(const MeshItem& item);
-  void WriteSkin(const sf::SkinnedMeshRenderer& renderer);
+  void AddSkinned(const MeshItem& item);
+  // Fills _skin with the renderer's bone matrices, posed when it is a live stickman.
+  void PoseStickman(const sf::SkinnedMeshRenderer& renderer);
   void DrawBatches(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                    const glm::vec3& fogColor, bool transparent);
   void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
@@ -112,24 +134,36 @@ class GlRenderer : public sf::EngineSystem {
   bool _ready = false;
   bool _dropReported = false;
 
-  GlProgram _meshProgram, _particleProgram, _uiProgram;
-  int _uFirst = -1, _uStride = -1, _uMeshViewProjection = -1, _uLightDirection = -1,
-      _uLightColor = -1, _uAmbient = -1, _uCameraPosition = -1, _uFogColor = -1,
-      _uFogRange = -1;
+  // The two mesh programs share the fragment stage and its uniforms.
+  struct MeshUniforms {
+    int viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
+        cameraPosition = -1, fogColor = -1, fogRange = -1;
+  };
+  void UseMeshProgram(const GlProgram& program, const MeshUniforms& uniforms,
+                      const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
+                      const glm::vec3& fogColor) const;
+
+  GlProgram _meshProgram, _skinnedProgram, _particleProgram, _uiProgram;
+  MeshUniforms _meshUniforms, _skinnedUniforms;
   int _uParticleViewProjection = -1, _uCameraRight = -1, _uCameraUp = -1;
   int _uUiMatrix = -1;
   GlMeshCache _meshes;
   FontAtlas _atlas;
 
-  unsigned _instanceBuffer = 0, _instanceTexture = 0;
+  unsigned _instanceBuffer = 0;
+  unsigned _skinnedArray = 0, _skinnedBuffer = 0, _skinnedIndexBuffer = 0;
   unsigned _particleArray = 0, _particleBuffer = 0;
   unsigned _uiArray = 0, _uiBuffer = 0, _uiIndexBuffer = 0;
 
   // Reused every frame; sized before the first.
   std::vector<MeshItem> _items;
   std::vector<Batch> _batches;
-  std::vector<glm::vec4> _texels;
+  std::vector<Instance> _instances;
   std::vector<glm::mat4> _skin;
+  std::vector<glm::mat3> _skinNormals;
+  std::vector<SkinnedVertex> _skinnedVertices;
+  std::vector<uint32_t> _skinnedIndices;
+  size_t _opaqueSkinnedIndices = 0;  // the opaque figures' indices come first
   std::vector<glm::vec4> _particleData;  // centre and size, colour: two per particle
   std::vector<UiVertex> _ui;
   std::vector<sf::Canvas*> _canvases;

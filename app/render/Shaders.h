@@ -3,59 +3,63 @@
 // The renderer's GLSL 3.30 programs.
 namespace stickfall::shaders {
 
-// Meshes, instanced. Each instance is a run of texels in the instance buffer: its colour, then
-// four texels per bone matrix (a plain mesh has one "bone", its object's matrix).
-inline constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in float a_bone;
-uniform samplerBuffer u_instances;
-uniform int u_first;
-uniform int u_stride;
+// Lighting is worked out per vertex: one directional light on matte surfaces varies too little
+// across a triangle of these low meshes to need it per pixel, and every value handed from the
+// vertex to the pixel stage costs the software rasteriser set-up time per triangle. So the pixel
+// stage gets one colour, already lit, toned and fogged.
+inline constexpr const char* kMeshLighting = R"(#version 330 core
 uniform mat4 u_viewProjection;
-out vec3 v_world;
-out vec3 v_normal;
-flat out vec4 v_color;
-void main() {
-  int base = u_first + gl_InstanceID * u_stride;
-  v_color = texelFetch(u_instances, base);
-  // A bone number past the instance's matrices would read the next instance: clamp it.
-  int bone = min(int(a_bone + 0.5), (u_stride - 1) / 4 - 1);
-  int b = base + 1 + bone * 4;
-  mat4 m = mat4(texelFetch(u_instances, b), texelFetch(u_instances, b + 1),
-                texelFetch(u_instances, b + 2), texelFetch(u_instances, b + 3));
-  vec4 world = m * vec4(a_position, 1.0);
-  // The cofactor matrix turns normals correctly under any scale, without an inverse.
-  mat3 l = mat3(m);
-  mat3 cofactor = mat3(cross(l[1], l[2]), cross(l[2], l[0]), cross(l[0], l[1]));
-  v_normal = cofactor * a_normal;
-  v_world = world.xyz;
-  gl_Position = u_viewProjection * world;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 v_world;
-in vec3 v_normal;
-flat in vec4 v_color;
 uniform vec3 u_lightDirection;  // the way the light travels, normalised
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;  // start, end
-out vec4 o_color;
-void main() {
-  vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, -u_lightDirection), 0.0);
-  vec3 lit = v_color.rgb * (u_ambient + u_lightColor * diffuse);
+out vec4 v_color;
+vec4 Shade(vec3 world, vec3 normal, vec4 color) {
+  float diffuse = max(dot(normalize(normal), -u_lightDirection), 0.0);
+  vec3 lit = color.rgb * (u_ambient + u_lightColor * diffuse);
   // Colours above 1 are bright: what spills over one channel lifts the others towards white.
   float over = max(max(lit.r, max(lit.g, lit.b)) - 1.0, 0.0);
   lit = min(lit + vec3(over * 0.5), vec3(1.0));
-  float distance = length(v_world - u_cameraPosition);
+  float distance = length(world - u_cameraPosition);
   float fog = clamp((distance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
-  o_color = vec4(mix(lit, u_fogColor, fog), v_color.a);
+  return vec4(mix(lit, u_fogColor, fog), color.a);
 }
+)";
+
+// Meshes, instanced: each instance brings its object's matrix and its colour.
+// Each follows kMeshLighting in one shader.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 3) in mat4 i_matrix;
+layout(location = 7) in vec4 i_color;
+void main() {
+  vec4 world = i_matrix * vec4(a_position, 1.0);
+  // The cofactor matrix turns normals correctly under any scale, without an inverse.
+  mat3 l = mat3(i_matrix);
+  vec3 normal = mat3(cross(l[1], l[2]), cross(l[2], l[0]), cross(l[0], l[1])) * a_normal;
+  v_color = Shade(world.xyz, normal, i_color);
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+// Figures already posed in world space on the CPU.
+inline constexpr const char* kSkinnedVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 7) in vec4 a_color;
+void main() {
+  v_color = Shade(a_position, a_normal, a_color);
+  gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
 )";
 
 // Particles: a camera-facing square per instance, made from the vertex number.
