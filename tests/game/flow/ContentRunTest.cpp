@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -14,7 +15,10 @@ namespace {
 // interface's own buttons.
 class ContentRun : public ::testing::Test, public GameFixture {
  protected:
-  ContentRun() : session(engine) { session.input.AddSource(script); }
+  ContentRun() : session(engine) {
+    engine.resources.Forget<SettingsData>("SettingsData");  // the shipped settings file
+    session.input.AddSource(script);
+  }
   ~ContentRun() override { session.input.RemoveSource(script); }
 
   sf::SceneObject* Find(const std::string& path) {
@@ -46,6 +50,7 @@ class ContentRun : public ::testing::Test, public GameFixture {
 };
 
 TEST_F(ContentRun, WinThenNextLevelThenLoseThenRetry) {
+  sf::LogCapture log;
   ASSERT_TRUE(session.Start());
   Seconds(3);
   ASSERT_EQ(ActiveScene(), 1);
@@ -88,6 +93,9 @@ TEST_F(ContentRun, WinThenNextLevelThenLoseThenRetry) {
   EXPECT_TRUE(PanelShown(PanelType::menu));
   EXPECT_EQ(Caption("Level"), "LEVEL 2");
   EXPECT_EQ(SA::SaveData.levelStarts, 2);
+  for (const sf::LogLine& line : log.Lines()) {
+    EXPECT_NE(line.level, sf::LogLevel::Error) << line.text;
+  }
 }
 
 }  // namespace
