@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,55 @@ GlMeshCache::~GlMeshCache() {
     glDeleteBuffers(1, &gl.indexBuffer);
   }
 }
+
+namespace {
+
+// A closed spindle along y around `center`: a point at each end and one or two rings of `sides`
+// corners between them (one ring when the part is about as long as it is wide). Every corner is
+// shared by its triangles, so a part costs few vertices: the software rasteriser's time goes
+// with the vertices it shades.
+void AddSpindle(sf::Mesh& mesh, glm::vec3 center, float radius, float halfLength, int sides,
+                bool oneRing, int bone) {
+  const auto first = static_cast<uint32_t>(mesh.positions.size());
+  const float shaft = std::max(halfLength - radius, 0.0f);
+  const int rings = oneRing || shaft < 0.01f ? 1 : 2;
+  const auto add = [&](glm::vec3 offset, glm::vec3 normal) {
+    mesh.positions.push_back(center + offset);
+    mesh.normals.push_back(normal);
+    mesh.boneIndices.push_back(static_cast<uint16_t>(bone));
+  };
+  add({0, -halfLength, 0}, {0, -1, 0});
+  for (int ring = 0; ring < rings; ++ring) {
+    const float y = rings == 1 ? 0.0f : (ring == 0 ? -shaft : shaft);
+    for (int side = 0; side < sides; ++side) {
+      const float angle = 6.2831853f * static_cast<float>(side) / static_cast<float>(sides);
+      const glm::vec3 out(std::cos(angle), 0, std::sin(angle));
+      add(out * radius + glm::vec3(0, y, 0), out);
+    }
+  }
+  add({0, halfLength, 0}, {0, 1, 0});
+  const uint32_t bottom = first;
+  const uint32_t top = first + 1 + static_cast<uint32_t>(rings * sides);
+  const auto corner = [&](int ring, int side) {
+    return first + 1 + static_cast<uint32_t>(ring * sides + (side % sides));
+  };
+  const auto triangle = [&](uint32_t a, uint32_t b, uint32_t c) {
+    // Wound so that cross(b - a, c - a) points away from the part's centre.
+    const glm::vec3 pa = mesh.positions[a], pb = mesh.positions[b], pc = mesh.positions[c];
+    if (glm::dot(glm::cross(pb - pa, pc - pa), (pa + pb + pc) / 3.0f - center) < 0) std::swap(b, c);
+    mesh.indices.insert(mesh.indices.end(), {a, b, c});
+  };
+  for (int side = 0; side < sides; ++side) {
+    triangle(bottom, corner(0, side), corner(0, side + 1));
+    triangle(top, corner(rings - 1, side), corner(rings - 1, side + 1));
+    if (rings == 2) {
+      triangle(corner(0, side), corner(0, side + 1), corner(1, side + 1));
+      triangle(corner(0, side), corner(1, side + 1), corner(1, side));
+    }
+  }
+}
+
+}  // namespace
 
 sf::Mesh GlMeshCache::BuildLowDetail(const sf::Mesh& mesh, int level) {
   sf::Mesh low;
@@ -43,13 +93,13 @@ sf::Mesh GlMeshCache::BuildLowDetail(const sf::Mesh& mesh, int level) {
     if (!seen[bone]) continue;
     const glm::vec3 e = parts[bone].extents;
     const float across = std::max(e.x, e.z);
-    // Thin limbs get four sides, the thicker torso six: a few pixels wide at that distance.
-    const int sides = across < 0.2f * e.y ? 4 : 6;
-    const sf::Mesh shape = level >= 2             ? sf::Mesh::Box(2.0f * e)
-                           : e.y > 1.3f * across ? sf::Mesh::Capsule(across, 2 * e.y, sides, 1)
-                                                 : sf::Mesh::Sphere(std::max(across, e.y), 6, 3);
-    low.Append(shape, glm::translate(glm::mat4(1), parts[bone].center), static_cast<int>(bone));
+    // Thin limbs get fewer sides than the torso and head; far away, limbs are a single ring.
+    const bool thin = across < 0.3f * e.y;
+    const int sides = level >= 2 ? (thin ? 3 : 4) : (thin ? 4 : 6);
+    AddSpindle(low, parts[bone].center, across, e.y, sides, level >= 2 && thin,
+               static_cast<int>(bone));
   }
+  low.RecalculateBounds();
   return low;
 }
 

@@ -36,9 +36,9 @@ class GlMeshCache {
   size_t size() const { return _meshes.size(); }
 
   // Coarse stand-ins for a skinned figure seen from afar, with the same bones and bind poses so
-  // the same skin matrices place them: at level 1 each bone's part becomes a low capsule (or
-  // ball) filling the part's box, at level 2 the box itself. The software rasteriser pays per
-  // triangle, and a far stickman is a few pixels tall. Built on first use; level 0, and any
+  // the same skin matrices place them: each bone's part becomes a spindle filling the part's box,
+  // six or four sided at level 1, four or three at level 2. The software rasteriser pays per
+  // vertex, and a far stickman is a few pixels tall. Built on first use; level 0, and any
   // level of an unskinned mesh, is the mesh itself.
   const sf::Mesh& LowDetail(const sf::Mesh& mesh, int level);
   static sf::Mesh BuildLowDetail(const sf::Mesh& mesh, int level);
