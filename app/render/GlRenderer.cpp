@@ -256,6 +256,10 @@ void GlRenderer::CollectScene(const glm::vec3& cameraPosition) {
     if (!object->activeInHierarchy()) continue;
     for (const auto& component : object->components()) {
       if (!component->isActiveAndEnabled()) continue;
+      if (_items.size() == _items.capacity()) {
+        Dropped("renderer");
+        return;
+      }
       if (auto* meshRenderer = dynamic_cast<const sf::MeshRenderer*>(component.get())) {
         if (const sf::Mesh* mesh = meshRenderer->mesh()) {
           _items.push_back({mesh, meshRenderer, false, ColorOf(*meshRenderer).a < 0.999f});
@@ -300,7 +304,6 @@ void GlRenderer::BuildBatches() {
     end = begin + 1;
     const MeshItem& first = _items[begin];
     if (first.skinned) {
-      if (!first.transparent) _opaqueSkinnedIndices = _skinnedIndices.size();
       AddSkinned(first);
       if (!first.transparent) _opaqueSkinnedIndices = _skinnedIndices.size();
       continue;

@@ -155,7 +155,7 @@ class GlRenderer : public sf::EngineSystem {
   unsigned _particleArray = 0, _particleBuffer = 0;
   unsigned _uiArray = 0, _uiBuffer = 0, _uiIndexBuffer = 0;
 
-  // Reused every frame; sized before the first.
+  // Reused every frame; sized before the first (up to 8192 renderers, 64 canvases).
   std::vector<MeshItem> _items;
   std::vector<Batch> _batches;
   std::vector<Instance> _instances;
