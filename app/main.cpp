@@ -7,14 +7,13 @@
 
 #include "app/Commands.h"
 #include "app/DemoScene.h"
-#include "app/EngineSystems.h"
 #include "app/HeadlessRunner.h"
-#include "app/PlaceholderBootScene.h"
 #include "app/window/WindowRunner.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/DeviceProfile.h"
+#include "game/framework/GameSession.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Stickfall: merge weapons on a 3 by 3 board, then ride out and shoot stickman monsters."};
@@ -49,6 +48,9 @@ int main(int argc, char** argv) {
       ->check([](const std::string& name) {
         return sf::DeviceProfile::Find(name) != nullptr ? std::string() : "unknown device " + name;
       });
+  bool watchContent = false;
+  cli.add_flag("--watch-content", watchContent,
+               "Reload content files edited while the game runs (development)");
   stickfall::CommandResult command;
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddSaveCommand(cli, command);
@@ -60,14 +62,20 @@ int main(int argc, char** argv) {
   if (command.ran) return command.exitCode;
 
   sf::Engine engine;
-  stickfall::EngineSystems systems(engine);
-  const sf::DeviceProfile* device = sf::DeviceProfile::Find(deviceName);
-  if (device != nullptr) systems.screen.ApplyProfile(*device);
   engine.random.Seed(seed);
-  stickfall::RegisterPlaceholderScenes(engine.scenes);
-  stickfall::DemoScene::Register(engine.scenes);
-  engine.scenes.LoadScene(sceneName.empty() ? 0 : stickfall::DemoScene::kBuildIndex);
-  engine.Step(0);  // the first frame makes the first scene
+  stickfall::GameSessionOptions sessionOptions;
+  sessionOptions.device = deviceName;
+  sessionOptions.watchContent = watchContent;
+  stickfall::GameSession session(engine, sessionOptions);
+  const sf::DeviceProfile* device = sf::DeviceProfile::Find(deviceName);
+  if (sceneName.empty()) {
+    // The game: the boot scene, then the game scene once loading is done.
+    if (!session.Start()) return 1;
+  } else {
+    stickfall::DemoScene::Register(engine.scenes);
+    engine.scenes.LoadScene(stickfall::DemoScene::kBuildIndex);
+    engine.Step(0);  // the first frame makes the scene
+  }
 
   if (!headless) {
     stickfall::WindowRunOptions options;

@@ -9,7 +9,7 @@
 #include <epoxy/gl.h>
 
 #include "app/DemoScene.h"
-#include "app/EngineSystems.h"
+#include "game/framework/GameSession.h"
 #include "app/render/GlRenderer.h"
 #include "app/window/SdlWindow.h"
 #include "bench/AllocationCounter.h"
@@ -22,7 +22,7 @@ void BM_RenderCrowdOf600(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
   }
   sf::Engine engine;
-  stickfall::EngineSystems systems(engine);
+  stickfall::GameSession systems(engine);
   stickfall::SdlWindow window;
   stickfall::WindowOptions options;
   options.vSyncCount = 0;  // measure drawing, not the display's refresh

@@ -488,9 +488,10 @@ void GlRenderer::AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2 max,
 void GlRenderer::AddGraphic(sf::Graphic& graphic) {
   if (graphic.color.a <= 0.0f) return;
   const glm::mat4& toWorld = graphic.transform().localToWorldMatrix();
-  // Effects are copies drawn behind the graphic: a shadow once, an outline four times.
-  glm::vec2 offsets[5];
-  glm::vec4 offsetColors[5];
+  // Effects are copies drawn behind the graphic: a shadow once, an outline four times, then the
+  // graphic itself.
+  glm::vec2 offsets[6];
+  glm::vec4 offsetColors[6];
   int copies = 0;
   if (const sf::Shadow* shadow = graphic.GetComponent<sf::Shadow>();
       shadow != nullptr && shadow->isActiveAndEnabled()) {

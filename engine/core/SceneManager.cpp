@@ -75,6 +75,7 @@ void SceneManager::Activate(int buildIndex) {
   _engine.FlushDestroys();
   _active = std::make_unique<Scene>(Scene::Kind::Loaded, entry.name, buildIndex);
   if (entry.builder) entry.builder(*_active);
+  Log::Info("Scene loaded: " + entry.name + " (build index " + std::to_string(buildIndex) + ")");
 }
 
 void SceneManager::UnloadAll() {

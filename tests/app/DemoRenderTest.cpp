@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "app/DemoScene.h"
-#include "app/EngineSystems.h"
+#include "game/framework/GameSession.h"
 #include "app/window/WindowRunner.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
@@ -55,7 +55,7 @@ class DemoRender : public testing::Test {
         std::filesystem::temp_directory_path() / ("stickfall_demo_render_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     engine = std::make_unique<sf::Engine>();
-    systems = std::make_unique<EngineSystems>(*engine);
+    systems = std::make_unique<GameSession>(*engine);
     DemoScene::Register(engine->scenes);
     engine->scenes.LoadScene(DemoScene::kBuildIndex);
     engine->Step(0);
@@ -105,7 +105,7 @@ class DemoRender : public testing::Test {
   }
 
   static inline std::unique_ptr<sf::Engine> engine;
-  static inline std::unique_ptr<EngineSystems> systems;
+  static inline std::unique_ptr<GameSession> systems;
   static inline Picture first, later;
   static inline int exitCode = -1;
   static inline bool loaded = false;
