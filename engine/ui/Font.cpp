@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,29 @@ namespace sf {
 namespace {
 
 const std::filesystem::path kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+
+uint32_t BigEndian(const std::vector<unsigned char>& bytes, size_t at, int length) {
+  uint32_t value = 0;
+  for (int i = 0; i < length; ++i) value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+  return value;
+}
+
+// stb_truetype trusts the file: it reads the table directory and then every table it finds
+// there without checking the file's length, so a file cut short (a broken copy, an interrupted
+// download) would be read past its end. The directory and every table it names must lie inside
+// the bytes; what a table says about its own contents stb still takes on trust.
+bool TablesInside(const std::vector<unsigned char>& bytes, size_t offset) {
+  if (offset + 12 > bytes.size()) return false;
+  const size_t tables = BigEndian(bytes, offset + 4, 2);
+  if (offset + 12 + tables * 16 > bytes.size()) return false;
+  for (size_t i = 0; i < tables; ++i) {
+    const size_t record = offset + 12 + i * 16;
+    const uint64_t start = BigEndian(bytes, record + 8, 4);
+    const uint64_t length = BigEndian(bytes, record + 12, 4);
+    if (start + length > bytes.size()) return false;
+  }
+  return tables > 0;
+}
 
 }  // namespace
 
@@ -28,9 +52,10 @@ std::unique_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
   font->_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   font->_info = std::make_unique<stbtt_fontinfo>();
   const unsigned char* data = font->_bytes.data();
-  // The offset check keeps stb from reading a truncated or foreign file past its end.
-  const int offset = font->_bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(font->_info.get(), data, offset)) {
+  // Finding the first font reads up to 16 bytes (a collection's header); shorter is no font.
+  const int offset = font->_bytes.size() >= 16 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+  if (offset < 0 || !TablesInside(font->_bytes, static_cast<size_t>(offset)) ||
+      !stbtt_InitFont(font->_info.get(), data, offset)) {
     Log::Error("Font: \"" + file.string() + "\" is not a TrueType font");
     return nullptr;
   }

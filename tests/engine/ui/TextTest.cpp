@@ -1,4 +1,6 @@
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,22 @@ TEST(Font, ABadFileIsRefusedWithItsName) {
   EXPECT_EQ(Font::LoadFile(::testing::TempDir() + "/missing.ttf"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Font: \"" + path + "\" is not a TrueType font"));
   EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST(Font, ACutShortFileIsRefusedWithoutReadingPastItsEnd) {
+  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(whole.size(), 100000u);
+  // Inside the table directory, just past it, and with the last tables missing their ends.
+  for (const size_t length : {size_t{40}, size_t{400}, size_t{4000}, whole.size() / 2,
+                              whole.size() - 1}) {
+    const std::string path = ::testing::TempDir() + "/cut-" + std::to_string(length) + ".ttf";
+    std::ofstream(path, std::ios::binary).write(whole.data(), static_cast<std::streamsize>(length));
+    LogCapture log;
+    EXPECT_EQ(Font::LoadFile(path), nullptr) << length;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Font: \"" + path + "\" is not a TrueType font"))
+        << length;
+  }
 }
 
 TEST(Font, LoadsByResourcePathFromTheSystemFontsWhenTheGameShipsNone) {
