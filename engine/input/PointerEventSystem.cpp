@@ -80,12 +80,19 @@ void PointerEventSystem::DeliverPointerEvents() {
       track = Track{};
       continue;
     }
+    if (pointer.pressed && track.active) {
+      // Lifted and put down again within one frame (a quick double tap): the earlier press
+      // still gets its release, click or drop before the new one starts.
+      track.data.position = pointer.position;
+      Release(pointer, track);
+    }
     if (pointer.pressed) Press(pointer, track);
     if (!track.active) continue;
     track.data.position = pointer.position;
     track.data.delta = pointer.position - pointer.previousPosition;
     Move(pointer, track);
-    if (pointer.released) Release(pointer, track);
+    // Still held after a release this frame: the release belonged to the press ended above.
+    if (pointer.released && !pointer.held) Release(pointer, track);
   }
 }
 

@@ -169,6 +169,22 @@ TEST_F(PointerFixture, PressReleaseAndClickReachTheTopmostCatchingElement) {
   EXPECT_EQ(Run(2), (Events{"Back.down#0", "Back.up#0", "Back.click#0"}));
 }
 
+TEST_F(PointerFixture, LiftedAndPutDownAgainInOneFrameEndsTheFirstPressBeforeTheSecond) {
+  Panel("Button", {100, 100}, {500, 500});
+  script.Down(0, {300, 300}).Up(2, {300, 300}).Down(2, {300, 300}).Up(4, {300, 300});
+  EXPECT_EQ(Run(5), (Events{"Button.down#0", "Button.up#0", "Button.click#0", "Button.down#0",
+                            "Button.up#0", "Button.click#0"}));
+
+  // A drag ends with its drop and end before the new press starts anything.
+  Touchable* a = Piece("A", {0, 0, 0});
+  Touchable* b = Piece("B", {2, 0, 0});
+  const glm::vec2 from = ScreenOf(*a), to = ScreenOf(*b);
+  const glm::vec2 away = to + glm::vec2(0, 50);
+  script.Down(5, from).Move(6, to).Up(7, to).Down(7, to).Move(8, away).Up(9, away);
+  EXPECT_EQ(Run(5), (Events{"A.begin#0", "A.drag#0", "B.drop#0", "A.end#0", "B.begin#0",
+                            "B.drag#0", "B.end#0"}));
+}
+
 TEST_F(PointerFixture, ADraggedPieceFollowsThePointerAndIsDroppedOnThePieceBelow) {
   Touchable* a = Piece("A", {0, 0, 0});
   Touchable* b = Piece("B", {2, 0, 0});
