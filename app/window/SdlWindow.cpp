@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include <string>
 #include <vector>
 
 #include "app/window/ScreenViewport.h"
@@ -137,11 +138,15 @@ bool SdlWindow::PumpEvents(const WindowEventSink& sink) {
         // Touch positions come normalised to the window.
         const glm::vec2 position(event.tfinger.x * drawable.x,
                                  (1.0f - event.tfinger.y) * drawable.y);
-        const int pointerId = 1 + static_cast<int>(event.tfinger.fingerId % 10);
+        const int pointerId = TouchPointer(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+        if (pointerId == 0) break;
         if (event.type == SDL_FINGERMOTION) {
           if (sink.onPointerMove) sink.onPointerMove(pointerId, position);
-        } else if (sink.onPointerButton) {
-          sink.onPointerButton(pointerId, event.type == SDL_FINGERDOWN, position);
+        } else {
+          if (event.type == SDL_FINGERUP) _fingerDown[static_cast<size_t>(pointerId - 1)] = false;
+          if (sink.onPointerButton) {
+            sink.onPointerButton(pointerId, event.type == SDL_FINGERDOWN, position);
+          }
         }
         break;
       }
@@ -162,6 +167,21 @@ bool SdlWindow::PumpEvents(const WindowEventSink& sink) {
     }
   }
   return true;
+}
+
+int SdlWindow::TouchPointer(int64_t fingerId, bool down) {
+  for (size_t i = 0; i < _fingers.size(); ++i) {
+    if (_fingerDown[i] && _fingers[i] == fingerId) return static_cast<int>(i) + 1;
+  }
+  if (!down) return 0;  // moved or lifted without being seen down: nothing to report
+  for (size_t i = 0; i < _fingers.size(); ++i) {
+    if (_fingerDown[i]) continue;
+    _fingers[i] = fingerId;
+    _fingerDown[i] = true;
+    return static_cast<int>(i) + 1;
+  }
+  sf::Log::Warning("More than " + std::to_string(kMaxTouches) + " fingers at once; one ignored");
+  return 0;
 }
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(_window); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -58,6 +60,14 @@ class SdlWindow {
   bool WriteScreenshot(const std::string& path) const;
 
  private:
+  // Pointer id for a touch: the finger's number (1 and up) while it is down, 0 when none. SDL's
+  // finger ids are arbitrary 64-bit values (large, negative, or growing with every touch on
+  // some systems), so each finger down takes the lowest free number instead.
+  int TouchPointer(int64_t fingerId, bool down);
+
+  static constexpr int kMaxTouches = 10;
+  std::array<int64_t, kMaxTouches> _fingers{};
+  std::array<bool, kMaxTouches> _fingerDown{};
   SDL_Window* _window = nullptr;
   void* _context = nullptr;
   bool _sdlStarted = false;

@@ -1,8 +1,12 @@
-// The front end's own rules that need no GL context: the screen's place in the window, the
-// command line's screenshot requests, keys, stickman poses and far-away stand-in meshes.
+// The front end's own rules: the screen's place in the window, touches as the window reports
+// them, the command line's screenshot requests, keys, stickman poses and far-away stand-in meshes.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_keycode.h>
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -74,6 +78,45 @@ TEST(KeyFromSdl, MapsTheKeysTheGameReads) {
   EXPECT_EQ(KeyFromSdl(SDLK_F12), sf::Key::F12);
   EXPECT_EQ(KeyFromSdl(SDLK_KP_ENTER), sf::Key::Return);
   EXPECT_EQ(KeyFromSdl(SDLK_LSHIFT), sf::Key::None);
+}
+
+// A real window (offscreen without a display), fed touches the way the system hands them in.
+TEST(SdlWindow, TouchesTakeTheLowestFreePointerNumberWhateverTheirFingerIds) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  }
+  SdlWindow window;
+  ASSERT_TRUE(window.Open(WindowOptions{}));
+  std::vector<std::string> seen;
+  WindowEventSink sink;
+  sink.onPointerButton = [&](int id, bool down, glm::vec2) {
+    seen.push_back((down ? "down " : "up ") + std::to_string(id));
+  };
+  sink.onPointerMove = [&](int id, glm::vec2) { seen.push_back("move " + std::to_string(id)); };
+  const auto touch = [](Uint32 type, SDL_FingerID finger) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.type = type;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = event.tfinger.y = 0.5f;
+    SDL_PushEvent(&event);
+  };
+  // Ids ten apart, a negative one, and one far past any small table.
+  touch(SDL_FINGERDOWN, 3);
+  touch(SDL_FINGERDOWN, 13);
+  touch(SDL_FINGERDOWN, -1);
+  touch(SDL_FINGERDOWN, 1234567890123);
+  touch(SDL_FINGERMOTION, 13);
+  touch(SDL_FINGERUP, 13);
+  touch(SDL_FINGERDOWN, 23);  // takes the number 13 left
+  touch(SDL_FINGERMOTION, 99);  // a finger never seen down: nothing to move
+  touch(SDL_FINGERUP, 3);
+  touch(SDL_FINGERUP, 23);
+  touch(SDL_FINGERUP, -1);
+  touch(SDL_FINGERUP, 1234567890123);
+  ASSERT_TRUE(window.PumpEvents(sink));
+  EXPECT_EQ(seen, (std::vector<std::string>{"down 1", "down 2", "down 3", "down 4", "move 2",
+                                            "up 2", "down 2", "up 1", "up 2", "up 3", "up 4"}));
 }
 
 TEST(StickmanPose, ReadsTheMotionFromTheWordInItsName) {
