@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   uint64_t frames = 0;
   uint64_t seed = 1;
   std::string dataDir;
-  cli.add_flag("--headless", headless, "Run without a window (nothing is drawn)");
+  CLI::Option* headlessFlag =
+      cli.add_flag("--headless", headless, "Run without a window (nothing is drawn)");
   cli.add_option("--frames", frames, "Stop after this many frames (0: run until stopped)");
   cli.add_option("--seed", seed, "Seed of the game's random generator");
   cli.add_option("--data-dir", dataDir, "Folder for the save file and other data");
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
         stickfall::ScreenshotRequest request;
         return stickfall::ParseScreenshotRequest(text, request) ? std::string()
                                                                 : "expected FRAME:FILE.png";
-      });
+      })
+      ->excludes(headlessFlag);  // nothing is drawn headless, so there would be no picture
   bool fixedStep = false;
   cli.add_flag("--fixed-step", fixedStep, "Window: count every frame as 1/60 s (same pictures every run)");
   std::string sceneName;

@@ -1,6 +1,7 @@
 #include "app/window/WindowRunner.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <epoxy/gl.h>
@@ -78,7 +79,8 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
   auto lastFrame = Clock::now();
   int appliedVSync = engine.time.vSyncCount;
   int exitCode = 0;
-  for (uint64_t frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+  uint64_t frame = 0;
+  for (; options.frames == 0 || frame < options.frames; ++frame) {
     if (!window.PumpEvents(sink)) break;
     const auto now = Clock::now();
     const double wallSeconds = std::chrono::duration<double>(now - lastFrame).count();
@@ -100,6 +102,14 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
     }
   }
   engine.RemoveSystem(renderer);
+  // A picture asked for but never taken must not pass for a run that made it.
+  for (const ScreenshotRequest& request : options.screenshots) {
+    if (request.frame < frame) continue;
+    sf::Log::Error("No screenshot " + request.path + ": the run ended before frame " +
+                   std::to_string(request.frame) + " (" + std::to_string(frame) +
+                   " frames were drawn)");
+    exitCode = 1;
+  }
   return exitCode;
 }
 
