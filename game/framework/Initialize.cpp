@@ -40,7 +40,13 @@ void Initialize::Init() {
 
 void Initialize::InitializeSdks() {
   sf::SocialNetworkOptions options;
-  if (SA::Settings != nullptr) options.applicationId = SA::Settings->releaseSettings.applicationId;
+  // A copy outside the boot scene initialises the network before any start-up has loaded the
+  // settings: the id is read from the asset itself, so that first initialisation names the
+  // application too.
+  const SettingsData* settings =
+      SA::Settings != nullptr ? SA::Settings
+                              : sf::Engine::Get().resources.Load<SettingsData>("SettingsData");
+  if (settings != nullptr) options.applicationId = settings->releaseSettings.applicationId;
   options.clientToken.clear();
   options.locale = "en_US";
   sf::SocialNetwork().Init(options);

@@ -69,6 +69,7 @@ TEST_F(StartUp, TheFrameworkObjectSurvivesAndIsNeverMadeTwice) {
 }
 
 TEST_F(StartUp, StartingInTheGameSceneGoesThroughTheBootSceneFirst) {
+  UseSettings().releaseSettings.applicationId = "123456789012345";
   RegisterScenes();
   engine.scenes.Register(1, "Game", [this](sf::Scene&) {
     engine.CreateObject("Initialize")->AddComponent<Initialize>();
@@ -81,6 +82,15 @@ TEST_F(StartUp, StartingInTheGameSceneGoesThroughTheBootSceneFirst) {
   Seconds(1);
   EXPECT_EQ(ActiveScene(), 1);
   EXPECT_TRUE(SA::Init);
+  // The copy that sent the game to the boot scene initialised the social network first, before
+  // any start-up had loaded the settings: it must still name the application.
+  size_t socialInits = 0;
+  for (const auto& call : sink.calls) {
+    if (call.sdk != "socialNetwork" || call.call != "init") continue;
+    ++socialInits;
+    EXPECT_EQ(call.arguments["applicationId"], "123456789012345");
+  }
+  EXPECT_EQ(socialInits, 3u);  // the copy, the boot scene's start-up object, the copy again
 }
 
 TEST_F(StartUp, MissingFillImageIsReportedAndLoadingGoesOn) {
