@@ -40,8 +40,23 @@ PointerState* Input::Slot(int id) {
 }
 
 void Input::Queue(const RawEvent& event) {
+  if (event.kind == Kind::Move) {
+    // A long frame (a scene loading) gathers hundreds of moves, and a full queue would drop the
+    // release that follows them. Only where a pointer ends up matters, so a move replaces that
+    // pointer's previous one when nothing of that pointer came after it.
+    for (int i = _queued - 1; i >= 0; --i) {
+      RawEvent& earlier = _queue[static_cast<size_t>(i)];
+      const bool pointerEvent = earlier.kind == Kind::Down || earlier.kind == Kind::Move ||
+                                earlier.kind == Kind::Up;
+      if (!pointerEvent || earlier.id != event.id) continue;
+      if (earlier.kind != Kind::Move) break;
+      earlier.position = event.position;
+      return;
+    }
+  }
   if (_queued == kMaxEventsPerFrame) {
-    // Only a flood (a stuck source) gets here; moves of a real frame number a handful.
+    // Only a flood (a stuck source) gets here: moves are merged, and a real frame's presses,
+    // releases and keys number a handful.
     if (!_overflowReported) {
       Log::Warning("Input: more than " + std::to_string(kMaxEventsPerFrame) +
                    " events in one frame; the rest of this frame's are dropped");

@@ -101,6 +101,26 @@ TEST_F(InputFixture, ScriptActionsPlayByFrameInTheOrderAddedWithinAFrame) {
   EXPECT_TRUE(input.FindPointer(0)->held);
 }
 
+TEST_F(InputFixture, ALongFrameFullOfMovesKeepsEveryPressAndRelease) {
+  // A frame held up by a scene load gathers hundreds of mouse and finger moves.
+  script.Down(1, {0, 0}).Down(1, {0, 0}, 1);
+  for (int i = 1; i <= 2000; ++i) {
+    script.Move(2, {i, i});
+    script.Move(2, {-i, i}, 1);
+  }
+  script.Up(2, {2000, 2000}).Down(2, {7, 7}, 2).KeyDown(2, Key::Space);
+  LogCapture log;
+  Frames(3);
+  EXPECT_TRUE(input.primaryReleased());
+  EXPECT_EQ(input.pointerPosition(), glm::vec2(2000, 2000));
+  ASSERT_NE(input.FindPointer(1), nullptr);
+  EXPECT_EQ(input.FindPointer(1)->position, glm::vec2(-2000, 2000));
+  ASSERT_NE(input.FindPointer(2), nullptr);
+  EXPECT_TRUE(input.FindPointer(2)->pressed);
+  EXPECT_TRUE(input.keyPressed(Key::Space));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(InputFixture, TooManyFingersAreIgnoredWithAWarning) {
   for (int finger = 0; finger <= Input::kMaxPointers; ++finger) {
     script.Down(0, {finger, finger}, finger);
