@@ -314,14 +314,16 @@ void GlRenderer::BuildBatches() {
     }
     const GlMesh* gl = _meshes.Get(*first.mesh);
     if (gl == nullptr) continue;
-    if (_instances.size() + (end - begin) > static_cast<size_t>(kMaxInstances)) {
+    // What does not fit is skipped with the rest of its group: the loop goes on from `end`.
+    size_t count = end - begin;
+    if (_instances.size() + count > static_cast<size_t>(kMaxInstances)) {
       Dropped("instance");
-      end = begin + (kMaxInstances - _instances.size());
-      if (end == begin) continue;
+      count = static_cast<size_t>(kMaxInstances) - _instances.size();
+      if (count == 0) continue;
     }
-    _batches.push_back({gl, static_cast<int>(_instances.size()), static_cast<int>(end - begin),
+    _batches.push_back({gl, static_cast<int>(_instances.size()), static_cast<int>(count),
                         first.transparent});
-    for (size_t i = begin; i < end; ++i) {
+    for (size_t i = begin; i < begin + count; ++i) {
       _instances.push_back(
           {_items[i].renderer->transform().localToWorldMatrix(), ColorOf(*_items[i].renderer)});
     }
