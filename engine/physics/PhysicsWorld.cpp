@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "engine/core/Engine.h"
@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/LayerBroadphase.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -161,7 +162,7 @@ struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration configuration;
   Dispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  LayerBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   LayerPairFilter pairFilter;
@@ -205,6 +206,7 @@ struct PhysicsWorld::Impl {
     // Ragdolls and props need no stacking precision; fewer passes keep a field of falling
     // ragdolls inside the step budget.
     world.getSolverInfo().m_numIterations = 6;
+    world.getSolverInfo().m_splitImpulse = false;
     stackOuter.reserve(256);
     stackInner.reserve(256);
     pairs.reserve(1024);
@@ -572,7 +574,7 @@ struct PhysicsWorld::Impl {
       btVector3 boxMin, boxMax;
       Visit* visit;
       void Process(const btDbvtNode* leaf) override {
-        const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         Unit* unit = static_cast<Unit*>(object->getUserPointer());
         if ((mask & (1u << unit->layer)) == 0) return;
@@ -601,8 +603,9 @@ struct PhysicsWorld::Impl {
     outer.boxMax = boxMax;
     outer.visit = &visit;
     const btDbvtVolume volume = btDbvtVolume::FromMM(boxMin, boxMax);
-    for (btDbvt& set : broadphase.m_sets) {
-      set.collideTVNoStackAlloc(set.m_root, volume, stackOuter, outer);
+    for (uint32_t left = broadphase.treesIn(mask); left != 0; left &= left - 1) {
+      const btDbvt& tree = broadphase.trees()[std::countr_zero(left)];
+      tree.collideTVNoStackAlloc(tree.m_root, volume, stackOuter, outer);
     }
   }
 
@@ -759,7 +762,7 @@ struct PhysicsWorld::Impl {
       btVector3 from, to;
       Visit* visit;
       void Process(const btDbvtNode* leaf) override {
-        const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         Unit* unit = static_cast<Unit*>(object->getUserPointer());
         if ((mask & (1u << unit->layer)) == 0) return;
@@ -782,7 +785,9 @@ struct PhysicsWorld::Impl {
     outer.from = from;
     outer.to = to;
     outer.visit = &visit;
-    for (btDbvt& set : broadphase.m_sets) RayThrough(set, from, to, stackOuter, outer);
+    for (uint32_t left = broadphase.treesIn(mask); left != 0; left &= left - 1) {
+      RayThrough(broadphase.trees()[std::countr_zero(left)], from, to, stackOuter, outer);
+    }
   }
 
   void RayThrough(const btDbvt& tree, const btVector3& from, const btVector3& to,
@@ -1099,6 +1104,7 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
     body.rigid = std::make_unique<btRigidBody>(info);
     // Ragdolls settle into small jitters; these let them sleep soon after they come to rest.
     body.rigid->setSleepingThresholds(1.6f, 2.5f);
+    body.rigid->setFlags(0);
   }
   body.unit = impl.FreeUnit();
   Impl::Unit& unit = *impl.units[body.unit];
@@ -1207,14 +1213,12 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   float length = maxDistance;
   if (!std::isfinite(length)) {
     length = 1;
-    for (const btDbvt& set : impl.broadphase.m_sets) {
-      if (set.m_root == nullptr) continue;
-      const btVector3 lo = set.m_root->volume.Mins(), hi = set.m_root->volume.Maxs();
-      for (int corner = 0; corner < 8; ++corner) {
-        const btVector3 p(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(),
-                          corner & 4 ? hi.z() : lo.z());
-        length = std::max(length, static_cast<float>((p - Bt(origin)).length()) + 1);
-      }
+    btVector3 lo, hi;
+    impl.broadphase.getBroadphaseAabb(lo, hi);
+    for (int corner = 0; corner < 8; ++corner) {
+      const btVector3 p(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(),
+                        corner & 4 ? hi.z() : lo.z());
+      length = std::max(length, static_cast<float>((p - Bt(origin)).length()) + 1);
     }
   }
   const btVector3 from = Bt(origin), unit = Bt(dir), to = from + unit * length;

@@ -91,6 +91,52 @@ TEST_F(Bodies, DynamicBodyRestsOnAStaticBox) {
   EXPECT_TRUE(body->IsSleeping());
 }
 
+TEST_F(Bodies, LayersThatIgnoreEachOtherNeverMeetInTheSimulation) {
+  // Each ball falls onto its own box; the layer table says whether it lands. The boxes are far
+  // apart so only the pair under test can meet.
+  const int ragdoll = Layers::NameToLayer("Ragdoll");
+  ASSERT_GE(ragdoll, 0);
+  struct Case {
+    int ball, box;
+    bool lands;
+  };
+  const Case cases[] = {
+      {ragdoll, ragdoll, false}, {ragdoll, 0, true}, {0, ragdoll, true}, {0, 0, true}};
+  std::vector<Rigidbody*> balls;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float x = static_cast<float>(i) * 10;
+    auto* box = With<BoxCollider>(Object("box", {x, -0.5f, 0}, cases[i].box));
+    box->size = {4, 1, 4};
+    Rigidbody* ball = Ball("ball", {x, 2, 0});
+    ball->gameObject().layer = cases[i].ball;
+    balls.push_back(ball);
+  }
+  Frames(120);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float y = balls[i]->transform().position().y;
+    if (cases[i].lands) {
+      EXPECT_NEAR(y, 0.25f, 0.05f) << "case " << i;
+    } else {
+      EXPECT_LT(y, -2.0f) << "case " << i;
+    }
+  }
+}
+
+TEST_F(Bodies, ABodyMeetsWhatItReachesAfterLeavingItsFirstContact) {
+  // Rests on a box, which is then switched off: the ball falls to a second box far below.
+  auto* upper = With<BoxCollider>(Object("upper", {0, -0.5f, 0}));
+  upper->size = {4, 1, 4};
+  auto* lower = With<BoxCollider>(Object("lower", {0, -20.5f, 0}));
+  lower->size = {4, 1, 4};
+  Rigidbody* body = Ball("ball", {0, 1, 0});
+  Frames(90);
+  EXPECT_NEAR(body->transform().position().y, 0.25f, 0.05f);
+  upper->SetEnabled(false);
+  body->WakeUp();
+  Frames(240);
+  EXPECT_NEAR(body->transform().position().y, -19.75f, 0.05f);
+}
+
 TEST_F(Bodies, ExplosionPushesOnlyBodiesWithinItsRadius) {
   engine.time.SetFixedDeltaTime(1.0 / 60.0);
   world.gravity = {0, 0, 0};
