@@ -48,5 +48,12 @@ TEST(Determinism, SameSeedSameWorldOtherSeedOtherWorld) {
   EXPECT_NE(first, RunAndHash(8));
 }
 
+// The same world as every earlier build made: a change to the frame order, the routine timing,
+// the random generator or the transform math shows up here first. Update the number only for a
+// change that is meant to alter play.
+TEST(Determinism, SeedSevenGivesThePinnedWorld) {
+  EXPECT_EQ(RunAndHash(7), 14491240549550371785ULL);
+}
+
 }  // namespace
 }  // namespace sf::test
