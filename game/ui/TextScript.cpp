@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/framework/SA.h"
@@ -96,7 +97,12 @@ void TextScript::SetOutline(const TextSettingsData::TextSettings& style) {
 }
 
 float TextScript::CalculateEffectDistance() const {
-  const int size = text->resizeTextForBestFit ? text->fontSizeUsed() : text->fontSize;
+  // Best fit chooses its size by laying the text out in its rectangle. A text styled at creation,
+  // before its canvas was first laid out, has a rectangle with no area: no size has been chosen
+  // yet (asking would give the smallest), so the size just set is the one in use.
+  const sf::RectTransform* rect = text->rectTransform();
+  const bool laidOut = rect != nullptr && rect->rect().width > 0 && rect->rect().height > 0;
+  const int size = text->resizeTextForBestFit && laidOut ? text->fontSizeUsed() : text->fontSize;
   return static_cast<float>(size) / kEffectReferenceSize;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/ui/AnimationPopup.h"
@@ -62,6 +63,37 @@ TEST_F(UiKit, AStyleScalesTheSizeAndItsEffectsGrowWithIt) {
   sf::Text* body = StyledText(TextType::b1, 20, 1);
   EXPECT_EQ(body->gameObject().GetComponent<sf::Shadow>(), nullptr);
   EXPECT_EQ(body->gameObject().GetComponent<sf::Outline>(), nullptr);
+}
+
+// A best-fit text is styled at creation, before its canvas has ever been laid out: no best-fit
+// size has been chosen yet, so the effects follow the size the style set. Once laid out, the
+// next styling (on enabling) follows the size the layout chose.
+TEST_F(UiKit, BestFitEffectsFollowTheSizeChosenOnlyOnceTheTextIsLaidOut) {
+  sf::SceneObject* canvas = Canvas("Canvas");
+  sf::SceneObject* object = Inactive("Text", &canvas->transform());
+  auto* rect = object->AddComponent<sf::RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+  rect->offsetMin = {-2000, -18};  // room for one line of 36 at most
+  rect->offsetMax = {2000, 18};
+  auto* text = object->AddComponent<sf::Text>();
+  text->text = "LEVEL 12";
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 10;
+  text->resizeTextMaxSize = 72;
+  auto* style = object->AddComponent<TextScript>();
+  style->textType = TextType::t1;
+  style->realFontSize = 72;
+  font.fontScaleSize = 1;
+  object->SetActive(true);
+  const sf::Outline* outline = object->GetComponent<sf::Outline>();
+  EXPECT_EQ(outline->effectDistance, glm::vec2(4, 4));  // 72, not the smallest best-fit size
+
+  sf::Canvas::LayoutAll();
+  const int chosen = text->fontSizeUsed();
+  ASSERT_LT(chosen, 72);
+  object->SetActive(false);
+  object->SetActive(true);
+  EXPECT_FLOAT_EQ(outline->effectDistance.x, 2.0f * static_cast<float>(chosen) / 36.0f);
 }
 
 TEST_F(UiKit, MissingStylesAreReportedAndLeaveTheDesignedSize) {
