@@ -24,7 +24,13 @@ int main(int argc, char** argv) {
   std::string dataDir;
   CLI::Option* headlessFlag =
       cli.add_flag("--headless", headless, "Run without a window (nothing is drawn)");
-  cli.add_option("--frames", frames, "Stop after this many frames (0: run until stopped)");
+  cli.add_option("--frames", frames, "Stop after this many frames (0: run until stopped)")
+      ->check([](const std::string& text) {
+        // The parser wraps "-5" round to an endless run; only digits are a frame count.
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+                   ? std::string()
+                   : "expected a frame count, 0 or more";
+      });
   cli.add_option("--seed", seed, "Seed of the game's random generator");
   cli.add_option("--data-dir", dataDir, "Folder for the save file and other data");
   cli.add_flag("--real-time", realTime, "Headless: pace frames to the wall clock");
