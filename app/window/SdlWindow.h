@@ -16,7 +16,7 @@ namespace stickfall {
 // What the window reports to the game, already in the engine's terms: pointer positions are
 // pixels from the bottom-left corner of the drawable area.
 struct WindowEventSink {
-  // pointerId 0 is the mouse; touches are 1 and up, in the order the fingers came down.
+  // pointerId 0 is the mouse; a touch takes the lowest free number from 1 while it is down.
   std::function<void(int pointerId, bool down, glm::vec2 position)> onPointerButton;
   std::function<void(int pointerId, glm::vec2 position)> onPointerMove;
   // Keys the game knows; others are not reported.
