@@ -2,6 +2,7 @@
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Reflect.h"
+#include "engine/render/Material.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -56,6 +57,7 @@ void Reflect<stickfall::PanelManager>(Reflector<stickfall::PanelManager>& r) {
 template <>
 void Reflect<stickfall::GameManager>(Reflector<stickfall::GameManager>& r) {
   r.Field("bgColors", &stickfall::GameManager::bgColors);
+  r.Field("monsterMaterials", &stickfall::GameManager::monsterMaterials);
 }
 
 template <>

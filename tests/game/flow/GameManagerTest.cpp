@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/render/Material.h"
 #include "game/flow/ActionsScript.h"
 #include "tests/support/GameFixture.h"
 
@@ -72,6 +74,22 @@ TEST_F(GameFlow, RelaysOfAnUnloadedSceneAreNeverCalled) {
   GameManager::onPlay.Invoke();
   EXPECT_EQ(plays, 1);
   EXPECT_EQ(GameManager::onPlay.Count(), before - 1);
+}
+
+// Both lookup tables are set in content: the colours per item type and the monster materials.
+TEST_F(GameFlow, TheLookupTablesComeFromContent) {
+  sf::Material* red = engine.resources.Store("Materials/Red", std::make_unique<sf::Material>());
+  std::vector<std::string> errors;
+  sf::ContentReader reader("Managers", errors);
+  const sf::Json json = sf::Json::parse(R"({"kind": "template", "root": {"name": "Managers",
+      "components": [{"type": "GameManager", "fields": {
+        "bgColors": [[1, 0, 0, 1]], "monsterMaterials": ["Materials/Red", "Materials/Red"]}}]}})");
+  std::unique_ptr<sf::ObjectTemplate> managers = sf::ObjectTemplate::Read(json, reader);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  ASSERT_NE(managers, nullptr);
+  const auto* manager = managers->Instantiate()->GetComponent<GameManager>();
+  EXPECT_EQ(manager->bgColors, (std::vector<glm::vec4>{{1, 0, 0, 1}}));
+  EXPECT_EQ(manager->monsterMaterials, (std::vector<sf::Material*>{red, red}));
 }
 
 }  // namespace
