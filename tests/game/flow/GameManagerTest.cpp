@@ -3,6 +3,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/render/Material.h"
 #include "game/flow/ActionsScript.h"
+#include "game/framework/GameContent.h"
 #include "tests/support/GameFixture.h"
 
 namespace stickfall::test {
@@ -78,6 +79,7 @@ TEST_F(GameFlow, RelaysOfAnUnloadedSceneAreNeverCalled) {
 
 // Both lookup tables are set in content: the colours per item type and the monster materials.
 TEST_F(GameFlow, TheLookupTablesComeFromContent) {
+  RegisterGameContent();
   sf::Material* red = engine.resources.Store("Materials/Red", std::make_unique<sf::Material>());
   std::vector<std::string> errors;
   sf::ContentReader reader("Managers", errors);
@@ -88,6 +90,7 @@ TEST_F(GameFlow, TheLookupTablesComeFromContent) {
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
   ASSERT_NE(managers, nullptr);
   const auto* manager = managers->Instantiate()->GetComponent<GameManager>();
+  ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->bgColors, (std::vector<glm::vec4>{{1, 0, 0, 1}}));
   EXPECT_EQ(manager->monsterMaterials, (std::vector<sf::Material*>{red, red}));
 }
