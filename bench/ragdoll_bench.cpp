@@ -1,7 +1,8 @@
 // 100 ragdolls of 11 bodies joined by cone-twist joints fall on a ground box at 50 steps per
-// second, spread out or piled on one spot. Each run is the first eight seconds after the drop;
-// reports time per step, heap allocations per step (Bullet's allocator included) over the whole
-// run and over its last two seconds, when the ragdolls lie still (they are all asleep by then).
+// second, spread out or piled on one spot, each leaning a little. Each run is the first eight
+// seconds after the drop; reports time per step, heap allocations per step (Bullet's allocator
+// included) over the whole run, over the steps after the first (which makes the 1000 joints) and
+// over its last two seconds, when the ragdolls lie still (they are all asleep by then).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -37,7 +38,7 @@ constexpr Bone kBones[] = {
     {"legR2", 9, {0.12f, 0.3f, 0}, 0.4f, 0.06f, 1},
 };
 
-void BuildRagdoll(sf::Engine& engine, const glm::vec3& at, int layer) {
+void BuildRagdoll(sf::Engine& engine, const glm::vec3& at, const glm::quat& tilt, int layer) {
   sf::SceneObject* root = engine.CreateObject("ragdoll");
   root->transform().SetPosition(at);
   std::vector<sf::SceneObject*> bones;
@@ -46,7 +47,7 @@ void BuildRagdoll(sf::Engine& engine, const glm::vec3& at, int layer) {
                                             : &bones[static_cast<size_t>(bone.parent)]->transform();
     sf::SceneObject* object = engine.CreateObject(bone.name, parent);
     object->layer = layer;
-    object->transform().SetPosition(at + bone.position);
+    object->transform().SetPositionAndRotation(at + tilt * bone.position, tilt);
     auto* capsule = object->AddComponent<sf::CapsuleCollider>();
     capsule->radius = bone.radius;
     capsule->height = bone.length;
@@ -79,13 +80,18 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     const glm::vec3 at = piled ? glm::vec3((i % 3) * 0.2f, (i / 3) * 0.1f, (i % 5) * 0.1f)
                                : glm::vec3((i % 10) * 2.0f - 9, 0.5f, (i / 10) * 2.0f - 9);
-    BuildRagdoll(engine, at, layer);
+    // Each leans 2 to 6 degrees forward or back, as a stickman does when it is hit. Dropped
+    // exactly upright, a ragdoll falls within one plane and can come to balance on its side
+    // with its upper limbs raised, jittering awake, where nothing tips it out of the plane.
+    const float side = i % 2 ? 1.0f : -1.0f;
+    const float lean = glm::radians(side * (2.0f + static_cast<float>(i % 5)));
+    BuildRagdoll(engine, at, glm::angleAxis(lean, glm::vec3(1, 0, 0)), layer);
   }
   engine.Step(0.0);  // starts run, nothing simulated yet
 
   bench::AllocationCounter allocations;
   const uint64_t bulletBefore = sf::PhysicsWorld::BulletAllocations();
-  uint64_t settledFrom = 0;
+  uint64_t settledFrom = 0, afterFirst = 0;
   int stepIndex = 0;
   std::chrono::steady_clock::time_point settledStart;
   for (auto _ : state) {
@@ -94,6 +100,9 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
       settledStart = std::chrono::steady_clock::now();
     }
     engine.Step(0.02);
+    if (stepIndex == 1) {
+      afterFirst = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
+    }
   }
   // Read before the reporting below allocates.
   const uint64_t total = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
@@ -106,6 +115,8 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   for (sf::Rigidbody* body : all) sleeping += body->IsSleeping();
   state.counters["sleeping_at_end"] = sleeping;
   state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(total) / stepIndex);
+  state.counters["later_allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(total - afterFirst) / (stepIndex - 1));
   state.counters["settled_allocs_per_step"] =
       benchmark::Counter(static_cast<double>(total - settledFrom) / (stepIndex - 300));
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/LayerBroadphase.h"
@@ -161,6 +162,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration configuration;
+  CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
   Dispatcher dispatcher{&configuration};
   LayerBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -202,6 +204,11 @@ struct PhysicsWorld::Impl {
 
   explicit Impl(PhysicsWorld& world_) : owner(world_), configuration(Pools()) {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    boxCapsule.boxFirst = true;
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                           &capsuleBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                           &boxCapsule);
     world.setForceUpdateAllAabbs(false);
     // Ragdolls and props need no stacking precision; fewer passes keep a field of falling
     // ragdolls inside the step budget.
