@@ -41,7 +41,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 void SceneManager::ProcessLoads() {
-  if (_requested >= 0) {
+  // A scene that asks for another while it is built (a start-up object sending the game to the
+  // boot scene) is replaced in this same frame, so none of its first-frame work runs. The cap
+  // stops two scenes that keep sending each other back and forth.
+  for (int changes = 0; _requested >= 0 && changes < kMaxChangesPerFrame; ++changes) {
     const int buildIndex = _requested;
     _requested = -1;
     Activate(buildIndex);

@@ -54,6 +54,7 @@ class SceneManager {
   };
 
   void Activate(int buildIndex);
+  static constexpr int kMaxChangesPerFrame = 4;
 
   Engine& _engine;
   std::map<int, Entry> _registry;

@@ -75,6 +75,26 @@ TEST_F(SceneLoads, ProgressClimbsWhileLoading) {
   EXPECT_FLOAT_EQ(seen[3], 1.0f);  // activation was allowed all along
 }
 
+TEST_F(SceneLoads, ASceneAskingForAnotherWhileBuiltIsReplacedInTheSameFrame) {
+  engine.scenes.Register(2, "Redirect", [this](Scene&) {
+    Record(engine.CreateObject("redirect"), "redirect");
+    engine.scenes.LoadScene(1);
+  });
+  engine.scenes.LoadScene(2);
+  Frames(1);
+  EXPECT_EQ(engine.scenes.activeScene().buildIndex(), 1);
+  // Built, and gone before it had a frame of its own.
+  EXPECT_EQ(Journal(), (Strings{"redirect.create", "redirect.enable", "redirect.disable",
+                                "redirect.destroy", "game.create", "game.enable"}));
+
+  // Two scenes sending each other back and forth change a bounded number of times per frame.
+  engine.scenes.Register(3, "Ping", [this](Scene&) { engine.scenes.LoadScene(4); });
+  engine.scenes.Register(4, "Pong", [this](Scene&) { engine.scenes.LoadScene(3); });
+  engine.scenes.LoadScene(3);
+  Frames(3);
+  EXPECT_GE(engine.scenes.activeScene().buildIndex(), 3);
+}
+
 TEST_F(SceneLoads, UnknownBuildIndexIsLoggedAndIgnored) {
   LogCapture log;
   engine.scenes.LoadScene(7);

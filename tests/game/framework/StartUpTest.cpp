@@ -75,12 +75,18 @@ TEST_F(StartUp, StartingInTheGameSceneGoesThroughTheBootSceneFirst) {
     engine.CreateObject("Initialize")->AddComponent<Initialize>();
     BuildGameScene();
   });
+  int gameSceneStarts = 0;
+  GameManager::onStart.Add([&] { ++gameSceneStarts; });
   engine.scenes.LoadScene(1);
   engine.Step(0);
-  Frames(1);
+  // The game scene is replaced in the frame it was built: none of its first-frame work (a level
+  // spawned from a record not loaded yet) runs.
   EXPECT_EQ(ActiveScene(), 0);
+  Frames(1);
+  EXPECT_EQ(gameSceneStarts, 0);
   Seconds(1);
   EXPECT_EQ(ActiveScene(), 1);
+  EXPECT_EQ(gameSceneStarts, 1);
   EXPECT_TRUE(SA::Init);
   // The copy that sent the game to the boot scene initialised the social network first, before
   // any start-up had loaded the settings: it must still name the application.
