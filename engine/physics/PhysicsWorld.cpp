@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/IslandSolverWorld.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/LayerBroadphase.h"
 #include "engine/physics/Layers.h"
@@ -165,8 +166,8 @@ struct PhysicsWorld::Impl {
   CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
   Dispatcher dispatcher{&configuration};
   LayerBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  IslandSolverWorld::Solver solver;
+  IslandSolverWorld world{&dispatcher, &broadphase, &solver, &configuration};
   LayerPairFilter pairFilter;
 
   std::vector<std::unique_ptr<Member>> members;

@@ -1,0 +1,47 @@
+#pragma once
+
+// Internal to engine/physics: included by PhysicsWorld.cpp only, so Bullet stays out of every
+// header the game sees.
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+namespace sf {
+
+// The dynamics world with two changes to how it hands islands to the solver:
+// - an island's joints are found by a binary search in the joints sorted by island, where the
+//   stock path scans every joint of the world for every awake island (100 awake ragdolls with
+//   10 joints each cost 100 scans of 1000 joints per step);
+// - the solver and the batch arrays start with room for a field of ragdolls, so a step that
+//   wakes more of them than ever before still allocates nothing.
+// Islands are still gathered into batches of at least the solver info's minimum batch size.
+class IslandSolverWorld : public btDiscreteDynamicsWorld {
+ public:
+  // Reserves the scratch pools of Bullet's solver, which it otherwise grows step by step.
+  class Solver : public btSequentialImpulseConstraintSolver {
+   public:
+    Solver();
+  };
+
+  IslandSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, Solver* solver,
+                    btCollisionConfiguration* configuration);
+
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+ private:
+  struct Batcher : btSimulationIslandManager::IslandCallback {
+    IslandSolverWorld* world = nullptr;
+    btContactSolverInfo* info = nullptr;
+    btAlignedObjectArray<btCollisionObject*> bodies;
+    btAlignedObjectArray<btPersistentManifold*> manifolds;
+    btAlignedObjectArray<btTypedConstraint*> constraints;
+    void processIsland(btCollisionObject** islandBodies, int numBodies,
+                       btPersistentManifold** islandManifolds, int numManifolds,
+                       int islandId) override;
+    void Flush();
+  };
+
+  Batcher _batcher;
+};
+
+}  // namespace sf
