@@ -214,6 +214,7 @@ struct PhysicsWorld::Impl {
     // Ragdolls and props need no stacking precision; fewer passes keep a field of falling
     // ragdolls inside the step budget.
     world.getSolverInfo().m_numIterations = 6;
+    // No separate position pass: ragdolls on a box barely sink, and the pass costs a solver sweep.
     world.getSolverInfo().m_splitImpulse = false;
     stackOuter.reserve(256);
     stackInner.reserve(256);
@@ -1112,6 +1113,7 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
     body.rigid = std::make_unique<btRigidBody>(info);
     // Ragdolls settle into small jitters; these let them sleep soon after they come to rest.
     body.rigid->setSleepingThresholds(1.6f, 2.5f);
+    // No gyroscopic term: props and bones spin slowly, and it costs a matrix solve per body.
     body.rigid->setFlags(0);
   }
   body.unit = impl.FreeUnit();
