@@ -564,11 +564,11 @@ struct PhysicsWorld::Impl {
 
   // --- queries ---
 
-  // Calls visit(memberSlot) for every member whose bounds meet the world box, on a unit whose
-  // layer is in the mask.
-  template <class Visit>
-  void ForEachCandidate(const btVector3& boxMin, const btVector3& boxMax, uint32_t mask,
-                        Visit&& visit) {
+  // Calls visit(member) for every member that a walk of the broad phase reaches, on a unit whose
+  // layer is in the mask. `walkTree(tree, collide)` walks one layer's tree; for a unit of several
+  // members, `walkUnit(unit, collide)` walks the unit's own tree of members.
+  template <class Visit, class WalkTree, class WalkUnit>
+  void ForEachMember(uint32_t mask, Visit& visit, WalkTree&& walkTree, WalkUnit& walkUnit) {
     struct Inner : btDbvt::ICollide {
       Impl* impl;
       Unit* unit;
@@ -580,8 +580,8 @@ struct PhysicsWorld::Impl {
     struct Outer : btDbvt::ICollide {
       Impl* impl;
       uint32_t mask;
-      btVector3 boxMin, boxMax;
       Visit* visit;
+      WalkUnit* walkUnit;
       void Process(const btDbvtNode* leaf) override {
         const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -591,31 +591,43 @@ struct PhysicsWorld::Impl {
           (*visit)(impl->members[unit->members[0]].get());
           return;
         }
-        // The box in the unit's frame, as the bounds of its turned extents.
-        const btVector3 half = (boxMax - boxMin) * 0.5f;
-        const btVector3 extent = unit->frame.getBasis().transpose().absolute() * half;
-        const btVector3 mid = unit->frame.invXform((boxMin + boxMax) * 0.5f);
-        const btVector3 localMin = mid - extent, localMax = mid + extent;
         Inner inner;
         inner.impl = impl;
         inner.unit = unit;
         inner.visit = visit;
-        const btDbvt* tree = unit->compound->getDynamicAabbTree();
-        tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(localMin, localMax),
-                                    impl->stackInner, inner);
+        (*walkUnit)(*unit, inner);
       }
     };
     Outer outer;
     outer.impl = this;
     outer.mask = mask;
-    outer.boxMin = boxMin;
-    outer.boxMax = boxMax;
     outer.visit = &visit;
-    const btDbvtVolume volume = btDbvtVolume::FromMM(boxMin, boxMax);
+    outer.walkUnit = &walkUnit;
     for (uint32_t left = broadphase.treesIn(mask); left != 0; left &= left - 1) {
-      const btDbvt& tree = broadphase.trees()[std::countr_zero(left)];
-      tree.collideTVNoStackAlloc(tree.m_root, volume, stackOuter, outer);
+      walkTree(broadphase.trees()[std::countr_zero(left)], outer);
     }
+  }
+
+  // Calls visit(member) for every member whose bounds meet the world box.
+  template <class Visit>
+  void ForEachCandidate(const btVector3& boxMin, const btVector3& boxMax, uint32_t mask,
+                        Visit&& visit) {
+    auto walkUnit = [&](const Unit& unit, btDbvt::ICollide& collide) {
+      // The box in the unit's frame, as the bounds of its turned extents.
+      const btVector3 half = (boxMax - boxMin) * 0.5f;
+      const btVector3 extent = unit.frame.getBasis().transpose().absolute() * half;
+      const btVector3 mid = unit.frame.invXform((boxMin + boxMax) * 0.5f);
+      const btDbvt* tree = unit.compound->getDynamicAabbTree();
+      tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(mid - extent, mid + extent),
+                                  stackInner, collide);
+    };
+    const btDbvtVolume volume = btDbvtVolume::FromMM(boxMin, boxMax);
+    ForEachMember(
+        mask, visit,
+        [&](const btDbvt& tree, btDbvt::ICollide& collide) {
+          tree.collideTVNoStackAlloc(tree.m_root, volume, stackOuter, collide);
+        },
+        walkUnit);
   }
 
   btTransform WorldOf(const Member& member) const {
@@ -755,48 +767,20 @@ struct PhysicsWorld::Impl {
     return false;
   }
 
+  // Calls visit(member) for every member whose bounds the segment from..to passes through.
   template <class Visit>
   void ForEachOnRay(const btVector3& from, const btVector3& to, uint32_t mask, Visit&& visit) {
-    struct Inner : btDbvt::ICollide {
-      Impl* impl;
-      Unit* unit;
-      Visit* visit;
-      void Process(const btDbvtNode* leaf) override {
-        (*visit)(impl->members[unit->members[leaf->dataAsInt]].get());
-      }
+    auto walkUnit = [&](const Unit& unit, btDbvt::ICollide& collide) {
+      const btTransform toLocal = unit.frame.inverse();
+      RayThrough(*unit.compound->getDynamicAabbTree(), toLocal * from, toLocal * to, stackInner,
+                 collide);
     };
-    struct Outer : btDbvt::ICollide {
-      Impl* impl;
-      uint32_t mask;
-      btVector3 from, to;
-      Visit* visit;
-      void Process(const btDbvtNode* leaf) override {
-        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        Unit* unit = static_cast<Unit*>(object->getUserPointer());
-        if ((mask & (1u << unit->layer)) == 0) return;
-        if (unit->single()) {
-          (*visit)(impl->members[unit->members[0]].get());
-          return;
-        }
-        Inner inner;
-        inner.impl = impl;
-        inner.unit = unit;
-        inner.visit = visit;
-        const btTransform toLocal = unit->frame.inverse();
-        impl->RayThrough(*unit->compound->getDynamicAabbTree(), toLocal * from, toLocal * to,
-                         impl->stackInner, inner);
-      }
-    };
-    Outer outer;
-    outer.impl = this;
-    outer.mask = mask;
-    outer.from = from;
-    outer.to = to;
-    outer.visit = &visit;
-    for (uint32_t left = broadphase.treesIn(mask); left != 0; left &= left - 1) {
-      RayThrough(broadphase.trees()[std::countr_zero(left)], from, to, stackOuter, outer);
-    }
+    ForEachMember(
+        mask, visit,
+        [&](const btDbvt& tree, btDbvt::ICollide& collide) {
+          RayThrough(tree, from, to, stackOuter, collide);
+        },
+        walkUnit);
   }
 
   void RayThrough(const btDbvt& tree, const btVector3& from, const btVector3& to,
