@@ -63,10 +63,9 @@ void LevelSpawnManager::OnStart() {
 void LevelSpawnManager::SetValues() {
   const int level = SA::SaveData.level;
   levelNumber = level + 1;
-  lvlList = LevelList(level, levelCount, tutorialLevels, looped);
-  if (looped && !lvlList.empty()) {
-    loops = (level - static_cast<int>(tutorialLevels.size())) / static_cast<int>(lvlList.size());
-  }
+  _choice = Choose(level, levelCount, tutorialLevels, loops);
+  looped = _choice.looped;
+  loops = _choice.loops;
 }
 
 void LevelSpawnManager::SpawnLevel() {
@@ -74,9 +73,7 @@ void LevelSpawnManager::SpawnLevel() {
   if (openThis && openThisLevel != nullptr) {
     obj = openThisLevel;
   } else {
-    const Choice choice = Choose(SA::SaveData.level, levelCount, tutorialLevels, loops);
-    levelName = choice.levelName;
-    loops = choice.loops;
+    levelName = _choice.levelName;
     const std::string path = "Levels/Level " + std::to_string(levelName);
     obj = engine().resources.Load<sf::ObjectTemplate>(path);
     if (obj == nullptr) {

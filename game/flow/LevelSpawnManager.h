@@ -47,7 +47,7 @@ class LevelSpawnManager : public sf::Component {
   void SetValues();
   void SpawnLevel();
 
-  std::vector<int> lvlList;
+  Choice _choice;  // made once per scene by SetValues
   bool looped = false;
   sf::ObjectTemplate* obj = nullptr;
 };
