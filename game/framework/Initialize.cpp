@@ -55,9 +55,7 @@ void Initialize::InitializeSdks() {
 
 void SA::Hide::Initialize() {
   Load();
-  sf::Engine& engine = sf::Engine::Get();
-  engine.time.vSyncCount = 0;
-  engine.time.targetFrameRate = 60;
+  SetFrameRate();
 
   sf::SceneObject& framework = SA::Init->gameObject();
   const auto AddOperation = [&framework]<class T>() { framework.AddComponent<T>(); };
