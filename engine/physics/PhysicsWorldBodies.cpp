@@ -1,0 +1,190 @@
+// Rigid bodies: registering them, their fields and forces before a step, and their poses written
+// back to the transforms after it.
+#include <algorithm>
+
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sf {
+
+void PhysicsWorld::AddBody(Rigidbody& component) {
+  Impl& impl = *_impl;
+  if (component._slot >= 0) return;
+  int slot;
+  if (!impl.freeBodies.empty()) {
+    slot = impl.freeBodies.back();
+    impl.freeBodies.pop_back();
+  } else {
+    slot = static_cast<int>(impl.bodies.size());
+    impl.bodies.push_back(std::make_unique<Impl::Body>());
+  }
+  Impl::Body& body = *impl.bodies[slot];
+  body.component = &component;
+  body.version = component.transform().version();
+  if (!body.rigid) {
+    body.empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, body.empty.get());
+    body.rigid = std::make_unique<btRigidBody>(info);
+    // Ragdolls settle into small jitters; these let them sleep soon after they come to rest.
+    body.rigid->setSleepingThresholds(1.6f, 2.5f);
+    // No gyroscopic term: props and bones spin slowly, and it costs a matrix solve per body.
+    body.rigid->setFlags(0);
+  }
+  body.unit = impl.FreeUnit();
+  Impl::Unit& unit = *impl.units[body.unit];
+  unit.body = slot;
+  unit.anchor = &component.transform();
+  unit.frame = Pose(component.transform());
+  unit.object = body.rigid.get();
+  unit.layer = component.gameObject().layer;
+  body.rigid->setWorldTransform(unit.frame);
+  body.rigid->setLinearVelocity(btVector3(0, 0, 0));
+  body.rigid->setAngularVelocity(btVector3(0, 0, 0));
+  body.rigid->clearForces();
+  component._world = this;
+  component._slot = slot;
+  // The colliders of its own object now belong to the body.
+  std::vector<Collider*> own;
+  component.gameObject().GetComponents<Collider>(own);
+  for (Collider* collider : own) {
+    if (collider->_slot >= 0 && impl.members[collider->_slot]->unit >= 0) {
+      impl.Refresh(collider->_slot);
+    }
+  }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& component) {
+  Impl& impl = *_impl;
+  if (component._slot < 0) return;
+  const int slot = component._slot;
+  Impl::Body& body = *impl.bodies[slot];
+  Impl::Unit& unit = *impl.units[body.unit];
+  impl.DropJointsOf(slot);
+  impl.RemoveFromWorld(unit);
+  std::vector<int> left = unit.members;
+  for (int member : left) impl.Detach(member);
+  unit.body = -1;
+  unit.anchor = nullptr;
+  unit.object = nullptr;
+  unit.trigger = false;
+  body.component = nullptr;
+  body.unit = -1;
+  component._slot = -1;
+  component._world = nullptr;
+  component._force = component._impulse = glm::vec3(0);
+  impl.freeBodies.push_back(slot);
+  // Its colliders go back among the static ones, as the object's other colliders are.
+  for (int member : left) impl.Attach(member);
+}
+
+glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& body, bool angular) const {
+  if (body._slot < 0) return glm::vec3(0);
+  const btRigidBody& rigid = *_impl->bodies[body._slot]->rigid;
+  return Glm(angular ? rigid.getAngularVelocity() : rigid.getLinearVelocity());
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody& body, const glm::vec3& velocity) {
+  if (body._slot < 0) return;
+  btRigidBody& rigid = *_impl->bodies[body._slot]->rigid;
+  rigid.setLinearVelocity(Bt(velocity));
+  rigid.activate();
+}
+
+bool PhysicsWorld::BodySleeping(const Rigidbody& body) const {
+  if (body._slot < 0) return false;
+  return _impl->bodies[body._slot]->rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::WakeBody(Rigidbody& body) {
+  if (body._slot >= 0) _impl->bodies[body._slot]->rigid->activate(true);
+}
+
+void PhysicsWorld::Impl::ApplyBodyFields(Body& body, bool force) {
+  Rigidbody& component = *body.component;
+  btRigidBody& rigid = *body.rigid;
+  if (force || component.isKinematic != body.kinematic || component.mass != body.mass) {
+    body.kinematic = component.isKinematic;
+    body.mass = component.mass;
+    const btScalar mass = body.kinematic ? 0 : std::max(component.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    rigid.setMassProps(mass, inertia);
+    rigid.updateInertiaTensor();
+    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    if (body.kinematic) {
+      rigid.setLinearVelocity(btVector3(0, 0, 0));
+      rigid.setAngularVelocity(btVector3(0, 0, 0));
+      rigid.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      rigid.forceActivationState(ACTIVE_TAG);
+      rigid.setDeactivationTime(0);
+    }
+    force = true;
+  }
+  if (force || component.useGravity != body.useGravity) {
+    body.useGravity = component.useGravity;
+    rigid.setGravity(body.useGravity ? Bt(owner.gravity) : btVector3(0, 0, 0));
+    rigid.activate();
+  }
+  rigid.setDamping(std::clamp(component.drag, 0.0f, 1.0f),
+                   std::clamp(component.angularDrag, 0.0f, 1.0f));
+}
+
+void PhysicsWorld::Impl::PrepareStep() {
+  const bool gravityChanged = owner.gravity != appliedGravity;
+  if (gravityChanged) {
+    appliedGravity = owner.gravity;
+    world.setGravity(Bt(owner.gravity));
+  }
+  for (auto& body : bodies) {
+    if (body->component == nullptr) continue;
+    Rigidbody& component = *body->component;
+    const Unit& unit = *units[body->unit];
+    if (!unit.inWorld) {
+      component._force = component._impulse = glm::vec3(0);
+      continue;
+    }
+    ApplyBodyFields(*body, gravityChanged);
+    if (!body->kinematic &&
+        (component._force != glm::vec3(0) || component._impulse != glm::vec3(0))) {
+      body->rigid->activate();
+      body->rigid->applyCentralForce(Bt(component._force));
+      body->rigid->applyCentralImpulse(Bt(component._impulse));
+    }
+    component._force = component._impulse = glm::vec3(0);
+  }
+  for (size_t j = 0; j < joints.size(); ++j) {
+    if (joints[j]->component != nullptr && !joints[j]->constraint) MakeJoint(*joints[j]);
+  }
+}
+
+// Dynamic bodies move their transforms, parents before children so a child's write is last.
+void PhysicsWorld::Impl::WriteBack() {
+  awake.clear();
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    Body& body = *bodies[i];
+    if (body.component == nullptr || body.kinematic || !units[body.unit]->inWorld) continue;
+    if (!body.rigid->isActive()) continue;
+    int depth = 0;
+    for (const Transform* t = body.component->transform().parent(); t; t = t->parent()) ++depth;
+    body.depth = depth;
+    awake.push_back(static_cast<int>(i));
+  }
+  std::sort(awake.begin(), awake.end(), [this](int a, int b) {
+    return bodies[a]->depth != bodies[b]->depth ? bodies[a]->depth < bodies[b]->depth : a < b;
+  });
+  for (int i : awake) {
+    Body& body = *bodies[i];
+    Unit& unit = *units[body.unit];
+    btTransform pose = body.rigid->getWorldTransform();
+    if (unit.single()) pose = pose * members[unit.members[0]]->local.inverse();
+    unit.frame = pose;
+    Transform& transform = body.component->transform();
+    transform.SetPositionAndRotation(Glm(pose.getOrigin()), Glm(pose.getRotation()));
+    body.version = transform.version();
+  }
+}
+
+}  // namespace sf

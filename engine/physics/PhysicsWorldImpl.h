@@ -1,0 +1,310 @@
+#pragma once
+// The private state of PhysicsWorld, shared by the files that implement it:
+//   PhysicsWorld.cpp          set-up, the step, counts
+//   PhysicsWorldUnits.cpp     colliders and the broad-phase entries (units) they form
+//   PhysicsWorldSync.cpp      bringing units to where their transforms are
+//   PhysicsWorldQueries.cpp   Raycast, OverlapSphere and the exact shape tests
+//   PhysicsWorldTriggers.cpp  trigger contacts after each step
+//   PhysicsWorldBodies.cpp    rigid bodies: fields, forces, writing poses back
+//   PhysicsWorldJoints.cpp    cone-twist joints
+// Only these files include it; Bullet stays out of the public headers.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <bit>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/IslandSolverWorld.h"
+#include "engine/physics/LayerBroadphase.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sf {
+
+inline btVector3 Bt(const glm::vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion Bt(const glm::quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline glm::vec3 Glm(const btVector3& v) {
+  return glm::vec3(v.x(), v.y(), v.z());
+}
+inline glm::quat Glm(const btQuaternion& q) {
+  return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform Pose(const Transform& transform) {
+  return btTransform(Bt(transform.rotation()), Bt(transform.position()));
+}
+
+// The overlap-pair filter of the simulation: the layer table decides, and trigger volumes never
+// make Bullet contacts (their contacts are found by the world's own pass after each step).
+struct LayerPairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0) return false;
+    if ((b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) return false;
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return objectA->hasContactResponse() && objectB->hasContactResponse();
+  }
+};
+
+// A pair needs the narrow phase only while something in it moves: an awake dynamic body, or a
+// kinematic one against a dynamic body. Bullet's own rule counts static colliders as awake, so
+// every sleeping body on the ground would be tested every step. Checked every step, so a
+// kinematic body that turns dynamic meets what it already overlaps.
+struct MovingPairDispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  static bool Dynamic(const btCollisionObject* o) { return !o->isStaticOrKinematicObject(); }
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    const bool moving = (Dynamic(a) && a->isActive()) || (Dynamic(b) && b->isActive()) ||
+                        (a->isKinematicObject() && Dynamic(b)) ||
+                        (b->isKinematicObject() && Dynamic(a));
+    return moving && btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+struct PhysicsWorld::Impl {
+  // One registered collider. The slot lives as long as the component, so enabling and
+  // disabling again reuses its shape.
+  struct Member {
+    Collider* collider = nullptr;
+    uint64_t id = 0;
+    std::unique_ptr<btConvexShape> shape;
+    ColliderShape described;
+    glm::vec3 scale{0};
+    int unit = -1;                                   // -1: not in the world (disabled)
+    int child = -1;                                  // its index in the unit's compound
+    btTransform local = btTransform::getIdentity();  // in its unit's frame
+    uint32_t version = 0;
+    uint32_t polledVersion = 0;  // scale is read again only when the transform changed
+    int layer = 0;
+    bool trigger = false;
+    bool listens = false;  // a component on its object wants OnTriggerEnter
+    uint32_t stamp = 0;    // the last query that reported it
+  };
+  // One broad-phase entry: the colliders of one root object, layer and trigger flag, or of one
+  // rigid body. With one member it uses that member's shape directly; otherwise a compound whose
+  // own tree is searched only when the unit's bounds are hit.
+  struct Unit {
+    Transform* anchor = nullptr;
+    Ref<SceneObject> anchorObject;  // the anchor's object may die while members moved away
+    int layer = 0;
+    bool trigger = false;
+    int body = -1;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> ownObject;  // static units; bodies use their rigid body
+    btCollisionObject* object = nullptr;
+    std::vector<int> members;                        // by child index
+    btTransform frame = btTransform::getIdentity();  // the anchor's pose
+    uint32_t anchorVersion = 0;
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool single() const { return members.size() == 1; }
+  };
+  struct Body {
+    Rigidbody* component = nullptr;
+    int unit = -1;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btEmptyShape> empty;
+    bool kinematic = false;
+    float mass = -1;
+    bool useGravity = true;
+    uint32_t version = 0;
+    int depth = 0;
+  };
+  struct Joint {
+    ConeTwistJoint* component = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    int bodyA = -1, bodyB = -1;
+  };
+  struct Pair {
+    uint64_t lo, hi;
+    int loSlot, hiSlot;
+    bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+    bool operator==(const Pair& o) const { return lo == o.lo && hi == o.hi; }
+  };
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration configuration;
+  CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
+  MovingPairDispatcher dispatcher{&configuration};
+  LayerBroadphase broadphase;
+  IslandSolverWorld::Solver solver;
+  IslandSolverWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  LayerPairFilter pairFilter;
+
+  std::vector<std::unique_ptr<Member>> members;
+  std::vector<int> freeMembers;
+  std::vector<std::unique_ptr<Unit>> units;
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::vector<int> freeBodies;
+  std::vector<std::unique_ptr<Joint>> joints;
+  std::vector<int> freeJoints;
+  uint64_t nextId = 1;
+
+  // Scratch kept between calls so steady-state queries and steps allocate nothing.
+  btAlignedObjectArray<const btDbvtNode*> stackOuter, stackInner;
+  std::vector<int> toReplace;
+  std::vector<int> awake;
+  std::vector<Pair> pairs, previousPairs;
+  uint32_t stamp = 0;
+  int listeners = 0;  // attached members whose object wants trigger contacts
+
+  uint64_t seenChanges = ~0ull;
+  uint64_t polledFrame = ~0ull;
+  uint64_t steps = 0, polledSteps = ~0ull;
+  bool structureDirty = true;
+  bool bodyBoundsStale = false;  // bodies moved in the last step; Bullet updates bounds lazily
+  glm::vec3 appliedGravity{0};
+
+  static btDefaultCollisionConstructionInfo Pools();
+  explicit Impl(PhysicsWorld& world_);
+  ~Impl();
+
+  // --- colliders and units (PhysicsWorldUnits.cpp) ---
+  int UnitFor(const Member& member);
+  int FreeUnit();  // an unused unit, or a new one
+  int NewUnit();
+  void Attach(int slot);
+  void Detach(int slot);
+  void BuildShape(Member& member);
+  bool Listens(const SceneObject& object) const;
+  void PollFields();
+  void Refresh(int slot);
+  void RemoveFromWorld(Unit& unit);
+  void AddToWorld(Unit& unit);
+  void RebuildUnit(int index);
+
+  btTransform MemberWorld(const Member& member) const {
+    const Transform& transform = member.collider->transform();
+    return btTransform(Bt(transform.rotation()),
+                       Bt(transform.TransformPoint(member.described.center)));
+  }
+  btTransform UnitPose(const Unit& unit) const {
+    return unit.single() ? unit.frame * members[unit.members[0]]->local : unit.frame;
+  }
+  btTransform WorldOf(const Member& member) const {
+    return units[member.unit]->frame * member.local;
+  }
+
+  // --- placement (PhysicsWorldSync.cpp) ---
+  void SyncUnits();
+  void Sync();
+  void SyncMoves();
+
+  // --- queries (PhysicsWorldQueries.cpp; the tree walks below) ---
+  void Segment(const Member& member, const btTransform& pose, btVector3& a, btVector3& b) const;
+  bool SphereOverlaps(const Member& member, const btVector3& centre, btScalar radius) const;
+  bool MembersOverlap(const Member& a, const Member& b) const;
+  bool RayMember(const Member& member, const btVector3& origin, const btVector3& dir, btScalar& t,
+                 btVector3& normal) const;
+  void RayThrough(const btDbvt& tree, const btVector3& from, const btVector3& to,
+                  btAlignedObjectArray<const btDbvtNode*>& stack, btDbvt::ICollide& policy);
+
+  // Calls visit(member) for every member that a walk of the broad phase reaches, on a unit whose
+  // layer is in the mask. `walkTree(tree, collide)` walks one layer's tree; for a unit of several
+  // members, `walkUnit(unit, collide)` walks the unit's own tree of members.
+  template <class Visit, class WalkTree, class WalkUnit>
+  void ForEachMember(uint32_t mask, Visit& visit, WalkTree&& walkTree, WalkUnit& walkUnit) {
+    struct Inner : btDbvt::ICollide {
+      Impl* impl;
+      Unit* unit;
+      Visit* visit;
+      void Process(const btDbvtNode* leaf) override {
+        (*visit)(impl->members[unit->members[leaf->dataAsInt]].get());
+      }
+    };
+    struct Outer : btDbvt::ICollide {
+      Impl* impl;
+      uint32_t mask;
+      Visit* visit;
+      WalkUnit* walkUnit;
+      void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        Unit* unit = static_cast<Unit*>(object->getUserPointer());
+        if ((mask & (1u << unit->layer)) == 0) return;
+        if (unit->single()) {
+          (*visit)(impl->members[unit->members[0]].get());
+          return;
+        }
+        Inner inner;
+        inner.impl = impl;
+        inner.unit = unit;
+        inner.visit = visit;
+        (*walkUnit)(*unit, inner);
+      }
+    };
+    Outer outer;
+    outer.impl = this;
+    outer.mask = mask;
+    outer.visit = &visit;
+    outer.walkUnit = &walkUnit;
+    for (uint32_t left = broadphase.treesIn(mask); left != 0; left &= left - 1) {
+      walkTree(broadphase.trees()[std::countr_zero(left)], outer);
+    }
+  }
+
+  // Calls visit(member) for every member whose bounds meet the world box.
+  template <class Visit>
+  void ForEachCandidate(const btVector3& boxMin, const btVector3& boxMax, uint32_t mask,
+                        Visit&& visit) {
+    auto walkUnit = [&](const Unit& unit, btDbvt::ICollide& collide) {
+      // The box in the unit's frame, as the bounds of its turned extents.
+      const btVector3 half = (boxMax - boxMin) * 0.5f;
+      const btVector3 extent = unit.frame.getBasis().transpose().absolute() * half;
+      const btVector3 mid = unit.frame.invXform((boxMin + boxMax) * 0.5f);
+      const btDbvt* tree = unit.compound->getDynamicAabbTree();
+      tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(mid - extent, mid + extent),
+                                  stackInner, collide);
+    };
+    const btDbvtVolume volume = btDbvtVolume::FromMM(boxMin, boxMax);
+    ForEachMember(
+        mask, visit,
+        [&](const btDbvt& tree, btDbvt::ICollide& collide) {
+          tree.collideTVNoStackAlloc(tree.m_root, volume, stackOuter, collide);
+        },
+        walkUnit);
+  }
+
+  // Calls visit(member) for every member whose bounds the segment from..to passes through.
+  template <class Visit>
+  void ForEachOnRay(const btVector3& from, const btVector3& to, uint32_t mask, Visit&& visit) {
+    auto walkUnit = [&](const Unit& unit, btDbvt::ICollide& collide) {
+      const btTransform toLocal = unit.frame.inverse();
+      RayThrough(*unit.compound->getDynamicAabbTree(), toLocal * from, toLocal * to, stackInner,
+                 collide);
+    };
+    ForEachMember(
+        mask, visit,
+        [&](const btDbvt& tree, btDbvt::ICollide& collide) {
+          RayThrough(tree, from, to, stackOuter, collide);
+        },
+        walkUnit);
+  }
+
+  // --- bodies (PhysicsWorldBodies.cpp) ---
+  void ApplyBodyFields(Body& body, bool force);
+  void PrepareStep();
+  void WriteBack();
+
+  // --- joints (PhysicsWorldJoints.cpp) ---
+  void MakeJoint(Joint& joint);
+  void DropJointsOf(int bodySlot);
+
+  // --- trigger contacts (PhysicsWorldTriggers.cpp) ---
+  void FindPairs();
+  Collider* Resolve(int slot, uint64_t id) const;
+  static void Notify(Collider& receiver, Collider& other);
+  void Deliver();
+};
+
+}  // namespace sf

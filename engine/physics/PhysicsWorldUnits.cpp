@@ -1,0 +1,261 @@
+// Colliders and the broad-phase entries (units) they form: colliders of one root object, layer and
+// trigger flag share a unit; a rigid body's own colliders form its unit.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sf {
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  Impl& impl = *_impl;
+  if (collider._world == nullptr) {
+    int slot;
+    if (!impl.freeMembers.empty()) {
+      slot = impl.freeMembers.back();
+      impl.freeMembers.pop_back();
+    } else {
+      slot = static_cast<int>(impl.members.size());
+      impl.members.push_back(std::make_unique<Impl::Member>());
+    }
+    Impl::Member& member = *impl.members[slot];
+    member = Impl::Member{};
+    member.collider = &collider;
+    member.id = impl.nextId++;
+    collider._world = this;
+    collider._slot = slot;
+  }
+  Impl::Member& member = *impl.members[collider._slot];
+  member.listens = impl.Listens(collider.gameObject());
+  impl.Refresh(collider._slot);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider, bool destroyed) {
+  Impl& impl = *_impl;
+  if (collider._slot < 0) return;
+  impl.Detach(collider._slot);
+  if (!destroyed) return;
+  Impl::Member& member = *impl.members[collider._slot];
+  // Units keep pointers to shapes only while the member is attached; it is detached now.
+  member.shape.reset();
+  member.collider = nullptr;
+  member.id = 0;
+  impl.freeMembers.push_back(collider._slot);
+  collider._slot = -1;
+  collider._world = nullptr;
+}
+
+int PhysicsWorld::Impl::UnitFor(const Member& member) {
+  SceneObject& object = member.collider->gameObject();
+  if (auto* body = object.GetComponent<Rigidbody>(); body != nullptr && body->_slot >= 0) {
+    // The body's unit takes the layer and trigger flag of its colliders' (and its) object.
+    Unit& unit = *units[bodies[body->_slot]->unit];
+    unit.layer = member.layer;
+    unit.trigger = member.trigger;
+    return bodies[body->_slot]->unit;
+  }
+  Transform* root = &object.transform().root();
+  for (size_t i = 0; i < units.size(); ++i) {
+    const Unit& unit = *units[i];
+    if (unit.body < 0 && unit.anchor == root && unit.layer == member.layer &&
+        unit.trigger == member.trigger) {
+      return static_cast<int>(i);
+    }
+  }
+  const int free = FreeUnit();
+  Unit& unit = *units[free];
+  unit.anchor = root;
+  unit.anchorObject = &root->gameObject();
+  unit.layer = member.layer;
+  unit.trigger = member.trigger;
+  unit.anchorVersion = root->version();
+  unit.frame = Pose(*root);
+  return free;
+}
+
+// An unused unit, or a new one.
+int PhysicsWorld::Impl::FreeUnit() {
+  for (size_t i = 0; i < units.size(); ++i) {
+    const Unit& unit = *units[i];
+    if (unit.members.empty() && unit.body < 0 && unit.anchor == nullptr) return static_cast<int>(i);
+  }
+  return NewUnit();
+}
+
+int PhysicsWorld::Impl::NewUnit() {
+  auto unit = std::make_unique<Unit>();
+  unit->compound = std::make_unique<btCompoundShape>(true);
+  units.push_back(std::move(unit));
+  return static_cast<int>(units.size()) - 1;
+}
+
+void PhysicsWorld::Impl::Attach(int slot) {
+  Member& member = *members[slot];
+  member.unit = UnitFor(member);
+  Unit& unit = *units[member.unit];
+  member.version = member.collider->transform().version();
+  member.local = unit.frame.inverse() * MemberWorld(member);
+  member.child = unit.compound->getNumChildShapes();
+  unit.compound->addChildShape(member.local, member.shape.get());
+  unit.members.push_back(slot);
+  unit.shapeDirty = true;
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::Detach(int slot) {
+  Member& member = *members[slot];
+  if (member.unit < 0) return;
+  Unit& unit = *units[member.unit];
+  // Bullet moves the last child into the freed index; mirror it.
+  unit.compound->removeChildShapeByIndex(member.child);
+  unit.members[member.child] = unit.members.back();
+  members[unit.members[member.child]]->child = member.child;
+  unit.members.pop_back();
+  unit.shapeDirty = true;
+  if (unit.members.empty()) {
+    if (unit.inWorld && unit.body < 0) RemoveFromWorld(unit);
+    if (unit.body < 0) {
+      unit.anchor = nullptr;
+      unit.anchorObject = nullptr;
+    }
+  }
+  member.unit = member.child = -1;
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::BuildShape(Member& member) {
+  const ColliderShape& d = member.described;
+  const glm::vec3 s = glm::abs(member.scale);
+  switch (d.kind) {
+    case ColliderShape::Kind::Box:
+      member.shape = std::make_unique<btBoxShape>(Bt(glm::abs(d.size) * s * 0.5f));
+      break;
+    case ColliderShape::Kind::Sphere:
+      member.shape =
+          std::make_unique<btSphereShape>(std::abs(d.radius) * std::max({s.x, s.y, s.z}));
+      break;
+    case ColliderShape::Kind::Capsule: {
+      const int axis = std::clamp(d.direction, 0, 2);
+      const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      const float radius = std::abs(d.radius) * across;
+      // Bullet's capsule height leaves out the two caps.
+      const float cylinder = std::max(0.0f, std::abs(d.height) * s[axis] - 2 * radius);
+      if (axis == 0) member.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      if (axis == 1) member.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+      if (axis == 2) member.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      break;
+    }
+  }
+}
+
+bool PhysicsWorld::Impl::Listens(const SceneObject& object) const {
+  for (const auto& component : object.components()) {
+    if (component->type().hooks & kHookTriggerEnter) return true;
+  }
+  return false;
+}
+
+// Field edits: layer, trigger flag, shape, scale, listeners. Moves are handled by SyncUnits.
+void PhysicsWorld::Impl::PollFields() {
+  toReplace.clear();
+  listeners = 0;
+  for (size_t slot = 0; slot < members.size(); ++slot) {
+    Member& member = *members[slot];
+    if (member.unit < 0) continue;
+    const SceneObject& object = member.collider->gameObject();
+    member.listens = Listens(object);
+    listeners += member.listens;
+    bool regroup = object.layer != member.layer || member.collider->isTrigger != member.trigger ||
+                   member.collider->Shape() != member.described;
+    const Transform& transform = member.collider->transform();
+    if (transform.version() != member.polledVersion) {
+      member.polledVersion = transform.version();
+      if (transform.lossyScale() != member.scale) regroup = true;
+    }
+    if (regroup) toReplace.push_back(static_cast<int>(slot));
+  }
+  for (int slot : toReplace) Refresh(slot);
+}
+
+// Takes a member out and puts it back with its current fields.
+void PhysicsWorld::Impl::Refresh(int slot) {
+  Member& member = *members[slot];
+  Detach(slot);
+  member.layer = member.collider->gameObject().layer;
+  member.trigger = member.collider->isTrigger;
+  const ColliderShape described = member.collider->Shape();
+  const glm::vec3 scale = member.collider->transform().lossyScale();
+  if (!member.shape || described != member.described || scale != member.scale) {
+    member.described = described;
+    member.scale = scale;
+    BuildShape(member);
+  }
+  Attach(slot);
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(Unit& unit) {
+  if (!unit.inWorld) return;
+  if (unit.body >= 0) {
+    world.removeRigidBody(bodies[unit.body]->rigid.get());
+  } else {
+    world.removeCollisionObject(unit.object);
+  }
+  unit.inWorld = false;
+}
+
+void PhysicsWorld::Impl::AddToWorld(Unit& unit) {
+  const int group = static_cast<int>(1u << unit.layer);
+  const int mask = static_cast<int>(Layers::CollisionMask(unit.layer));
+  if (unit.body >= 0) {
+    btRigidBody& rigid = *bodies[unit.body]->rigid;
+    // Added as non-static so the world keeps it among the bodies it moves, also while it is
+    // kinematic (mass 0 marks it static).
+    rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    world.addRigidBody(&rigid, group, mask);
+    ApplyBodyFields(*bodies[unit.body], true);
+  } else {
+    world.addCollisionObject(unit.object, group, mask);
+  }
+  unit.inWorld = true;
+}
+
+// The unit's collision object takes its current members (or leaves the world with none).
+void PhysicsWorld::Impl::RebuildUnit(int index) {
+  Unit& unit = *units[index];
+  unit.shapeDirty = false;
+  RemoveFromWorld(unit);
+  if (unit.members.empty()) return;
+  unit.compound->recalculateLocalAabb();
+  btCollisionShape* shape = unit.compound.get();
+  btTransform pose = unit.frame;
+  if (unit.single()) {
+    const Member& only = *members[unit.members[0]];
+    shape = only.shape.get();
+    pose = unit.frame * only.local;
+  }
+  if (unit.body >= 0) {
+    Body& body = *bodies[unit.body];
+    body.rigid->setCollisionShape(shape);
+    body.rigid->setWorldTransform(pose);
+    body.rigid->setInterpolationWorldTransform(pose);
+    body.mass = -1;  // inertia follows the new shape
+    unit.object = body.rigid.get();
+  } else {
+    if (!unit.ownObject) unit.ownObject = std::make_unique<btCollisionObject>();
+    unit.object = unit.ownObject.get();
+    unit.object->setCollisionShape(shape);
+    unit.object->setWorldTransform(pose);
+    unit.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                   (unit.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  }
+  unit.object->setUserPointer(&unit);
+  if (unit.body >= 0 && unit.trigger) {
+    unit.object->setCollisionFlags(unit.object->getCollisionFlags() |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  AddToWorld(unit);
+}
+
+}  // namespace sf
