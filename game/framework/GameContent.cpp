@@ -12,6 +12,7 @@ void RegisterGameContent() {
   RegisterFrameworkContent();
   RegisterFlowContent();
   RegisterUiContent();
+  RegisterShootingContent();
 }
 
 }  // namespace stickfall

@@ -11,5 +11,6 @@ void RegisterGameContent();
 void RegisterFrameworkContent();
 void RegisterFlowContent();
 void RegisterUiContent();
+void RegisterShootingContent();
 
 }  // namespace stickfall
