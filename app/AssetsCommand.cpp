@@ -5,6 +5,7 @@
 
 #include "app/Commands.h"
 #include "engine/assets/AssetChecker.h"
+#include "engine/assets/ContentLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "game/framework/GameContent.h"
@@ -14,6 +15,7 @@ namespace stickfall {
 void AddAssetsCommand(CLI::App& cli, CommandResult& result) {
   CLI::App* command = cli.add_subcommand("assets", "Content files: validate them");
   command->require_subcommand(1);
+  AddAssetsFormatCommand(*command, result);
   CLI::App* check = command->add_subcommand(
       "check", "Load every content file under the assets folder and report what is wrong");
   static std::string folder;  // CLI11 writes the option here when it parses, after this returns
@@ -25,7 +27,8 @@ void AddAssetsCommand(CLI::App& cli, CommandResult& result) {
     sf::Engine engine;
     const std::filesystem::path root =
         folder.empty() ? sf::Resources::Root() : std::filesystem::path(folder);
-    const std::vector<std::string> problems = sf::AssetChecker::CheckFolder(engine, root);
+    std::vector<std::string> problems = sf::AssetChecker::CheckFolder(engine, root);
+    for (std::string& problem : sf::ContentLayout::CheckFolder(root)) problems.push_back(problem);
     for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
     std::printf("%zu content files checked in %s, %zu problems\n",
                 sf::AssetChecker::lastFileCount, root.string().c_str(), problems.size());

@@ -15,6 +15,9 @@ struct CommandResult {
 
 // `stickfall assets check`: validates every content file (app/AssetsCommand.cpp).
 void AddAssetsCommand(CLI::App& cli, CommandResult& result);
+// `stickfall assets format`: rewrites content files in the canonical layout; added under the
+// `assets` command (app/AssetsFormatCommand.cpp).
+void AddAssetsFormatCommand(CLI::App& assets, CommandResult& result);
 // `stickfall save show|check|set|reset`: the save-record inspector (app/SaveCommand.cpp).
 void AddSaveCommand(CLI::App& cli, CommandResult& result);
 
