@@ -30,8 +30,9 @@ void AddAssetsCommand(CLI::App& cli, CommandResult& result) {
     std::vector<std::string> problems = sf::AssetChecker::CheckFolder(engine, root);
     for (std::string& problem : sf::ContentLayout::CheckFolder(root)) problems.push_back(problem);
     for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
-    std::printf("%zu content files checked in %s, %zu problems\n",
-                sf::AssetChecker::lastFileCount, root.string().c_str(), problems.size());
+    std::printf("%zu content files checked in %s, %zu problem%s\n",
+                sf::AssetChecker::lastFileCount, root.string().c_str(), problems.size(),
+                problems.size() == 1 ? "" : "s");
     result.exitCode = problems.empty() ? 0 : 1;
   });
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "engine/core/DataFolder.h"
 #include "game/framework/SaveCodec.h"
 #include "game/framework/SaveFile.h"
 
@@ -21,12 +23,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A member of a record: exactly one of the two pointers is set.
+constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
+// The eight item types a piece can be, and the nine cells of the board.
+constexpr int32_t kLastItemType = 7;
+constexpr int32_t kLastCell = SaveData::itemCount - 1;
+
+// A member of a record: exactly one of the two pointers is set. A number must lie in
+// [least, most]: every number in the record is a count or an index, and the game reads a value
+// outside its range as no item, no cell or a wrong balance.
 template <class Record>
 struct Field {
   const char* name;
   bool Record::*truth = nullptr;
   int32_t Record::*number = nullptr;
+  int32_t least = 0;
+  int32_t most = kMaxCount;
 };
 
 const Field<SaveData> saveFields[] = {
@@ -35,15 +46,15 @@ const Field<SaveData> saveFields[] = {
     {"level", nullptr, &SaveData::level},
     {"coins", nullptr, &SaveData::coins},
     {"incomeLevel", nullptr, &SaveData::incomeLevel},
-    {"weaponLevel", nullptr, &SaveData::weaponLevel},
+    {"weaponLevel", nullptr, &SaveData::weaponLevel, 0, kLastItemType},
     {"unlockLevel", nullptr, &SaveData::unlockLevel},
     {"bulletLevel", nullptr, &SaveData::bulletLevel},
     {"enviorement_index", nullptr, &SaveData::enviorement_index},
 };
 const Field<WeaponItems> itemFields[] = {
     {"isActive", &WeaponItems::isActive},
-    {"cellIndex", nullptr, &WeaponItems::cellIndex},
-    {"itemIndex", nullptr, &WeaponItems::itemIndex},
+    {"cellIndex", nullptr, &WeaponItems::cellIndex, 0, kLastCell},
+    {"itemIndex", nullptr, &WeaponItems::itemIndex, 0, kLastItemType},
 };
 
 template <class Record, size_t N>
@@ -71,7 +82,9 @@ void Print(const SaveData& record) { std::cout << ToJson(record).dump(2) << "\n"
 // Sets `record`'s member `name` from `value`; on failure returns why.
 template <class Record, size_t N>
 std::optional<std::string> SetField(Record& record, const Field<Record> (&fields)[N],
-                                    std::string_view name, std::string_view value) {
+                                    std::string_view name, std::string_view value,
+                                    std::string_view shown = {}) {
+  if (shown.empty()) shown = name;
   for (const Field<Record>& field : fields) {
     if (name != field.name) continue;
     if (field.truth != nullptr) {
@@ -80,14 +93,16 @@ std::optional<std::string> SetField(Record& record, const Field<Record> (&fields
       } else if (value == "false" || value == "0") {
         record.*field.truth = false;
       } else {
-        return std::string(name) + " takes true or false, not \"" + std::string(value) + "\"";
+        return std::string(shown) + " takes true or false, not \"" + std::string(value) + "\"";
       }
       return std::nullopt;
     }
     int32_t number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size()) {
-      return std::string(name) + " takes a 32-bit integer, not \"" + std::string(value) + "\"";
+    if (error != std::errc() || end != value.data() + value.size() || number < field.least ||
+        number > field.most) {
+      return std::string(shown) + " takes a whole number from " + std::to_string(field.least) +
+             " to " + std::to_string(field.most) + ", not \"" + std::string(value) + "\"";
     }
     record.*field.number = number;
     return std::nullopt;
@@ -115,8 +130,11 @@ std::optional<std::string> Assign(SaveData& record, std::string_view assignment)
   if (index < 0 || index >= SaveData::itemCount) {
     return "\"" + std::string(name) + "\" is not Items[0..8].member";
   }
-  return SetField(record.Items[size_t(index)], itemFields, name.substr(close + 2), value);
+  return SetField(record.Items[size_t(index)], itemFields, name.substr(close + 2), value, name);
 }
+
+// The save file's place without creating the data folder: reading must not write.
+std::filesystem::path SavePathToRead() { return sf::DataFolder::Locate() / SaveFile::fileName; }
 
 struct Decoding {
   bool exists = false;
@@ -159,7 +177,7 @@ std::optional<SaveData> RecordToEdit(const std::filesystem::path& path) {
 }
 
 int Show() {
-  const std::filesystem::path path = SaveFile::DefaultPath();
+  const std::filesystem::path path = SavePathToRead();
   const Decoding file = DecodeFile(path);
   if (!file.exists) {
     std::cerr << "No save file at " << path.string() << "; the game would start on this record:\n";
@@ -189,7 +207,7 @@ int Check(const std::string& name) {
 }
 
 int Set(const std::vector<std::string>& assignments) {
-  const std::filesystem::path path = SaveFile::DefaultPath();
+  const std::filesystem::path path = SavePathToRead();
   std::optional<SaveData> record = RecordToEdit(path);
   if (!record) return 1;
   for (const std::string& assignment : assignments) {
@@ -198,6 +216,7 @@ int Set(const std::vector<std::string>& assignments) {
       return 2;
     }
   }
+  sf::DataFolder::Path();  // only now is the folder made, when there is something to write
   if (!SaveFile(path).Write(*record)) return 1;
   Print(*record);
   return 0;
@@ -205,7 +224,16 @@ int Set(const std::vector<std::string>& assignments) {
 
 int Reset() {
   const std::filesystem::path path = SaveFile::DefaultPath();
+  const Decoding before = DecodeFile(path);
   if (!SaveFile(path).Write(SaveData{})) return 1;
+  std::string replaced = "there was no save file before";
+  if (before.exists && before.decoded.ok) {
+    replaced = "it replaces the record at level " + std::to_string(before.decoded.record.level) +
+               " with " + std::to_string(before.decoded.record.coins) + " coins";
+  } else if (before.exists) {
+    replaced = "it replaces a file that was not a save record (" + before.decoded.error + ")";
+  }
+  std::cerr << "save reset: wrote a new record to " << path.string() << "; " << replaced << ":\n";
   Print(SaveData{});
   return 0;
 }
@@ -216,17 +244,40 @@ void AddSaveCommand(CLI::App& cli, CommandResult& result) {
   struct Arguments {
     std::string file;
     std::vector<std::string> assignments;
+    std::string dataDir;
   };
   auto arguments = std::make_shared<Arguments>();
   const auto run = [&result](int exitCode) {
     result.ran = true;
     result.exitCode = exitCode;
   };
+  // The data folder may follow the sub-command too (`save show --data-dir D`); there it wins.
+  const auto dataFolderOption = [arguments](CLI::App* command) {
+    command->add_option("--data-dir", arguments->dataDir, "The data folder holding the save file");
+  };
+  const auto command = [arguments, run](int (*body)()) {
+    return [arguments, run, body] {
+      if (!arguments->dataDir.empty()) sf::DataFolder::SetOverride(arguments->dataDir);
+      run(body());
+    };
+  };
+  static constexpr const char* names = "show, check, set or reset";
 
   CLI::App* save = cli.add_subcommand("save", "Inspect or edit the save record in the data folder");
-  save->require_subcommand(1);
+  dataFolderOption(save);
+  save->callback([save, &result] {
+    if (result.ran) return;
+    const std::vector<std::string> extras = save->remaining();
+    if (!extras.empty()) {
+      throw CLI::ValidationError("save", "unknown sub-command \"" + extras.front() +
+                                             "\"; expected " + names);
+    }
+    throw CLI::ValidationError("save", std::string("name a sub-command: ") + names);
+  });
 
-  save->add_subcommand("show", "Print the save record as JSON")->callback([run] { run(Show()); });
+  CLI::App* show = save->add_subcommand("show", "Print the save record as JSON");
+  dataFolderOption(show);
+  show->callback(command(Show));
 
   CLI::App* check = save->add_subcommand(
       "check", "Decode any file; exit with 1 and the reason when it is not a save record");
@@ -237,11 +288,18 @@ void AddSaveCommand(CLI::App& cli, CommandResult& result) {
       "set", "Change fields and write the record: level=12 coins=500 Items[3].itemIndex=2 ...");
   set->add_option("FIELD=VALUE", arguments->assignments, "Assignments, applied in order")
       ->required();
-  set->callback([run, arguments] { run(Set(arguments->assignments)); });
-
-  save->add_subcommand("reset", "Replace the record with a new one")->callback([run] {
-    run(Reset());
+  dataFolderOption(set);
+  set->callback([run, arguments] {
+    if (!arguments->dataDir.empty()) sf::DataFolder::SetOverride(arguments->dataDir);
+    run(Set(arguments->assignments));
   });
+
+  CLI::App* reset = save->add_subcommand("reset", "Replace the record with a new one");
+  dataFolderOption(reset);
+  reset->callback(command(Reset));
+  // Last, so the sub-commands do not inherit it: a misspelt sub-command is named by the callback
+  // above instead of "a subcommand is required".
+  save->allow_extras();
 }
 
 }  // namespace stickfall

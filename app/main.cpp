@@ -1,19 +1,51 @@
 // Stickfall: the executable. Reads the command line, sets up the engine and runs the frame loop.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/ContentHash.h"
 #include "app/DemoScene.h"
 #include "app/HeadlessRunner.h"
+#include "app/window/DisplayCheck.h"
 #include "app/window/WindowRunner.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/services/DeviceProfile.h"
 #include "game/framework/GameSession.h"
+
+namespace {
+
+// CLI11 reads "-3" as an unsigned number by wrapping it round, and a number past 64 bits as the
+// largest one; only digits that fit are taken.
+CLI::Validator WholeNumber(const std::string& what) {
+  return CLI::Validator(
+      [what](const std::string& text) {
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        return !text.empty() && text.front() != '-' && error == std::errc() && stop == end
+                   ? std::string()
+                   : "expected " + what + " from 0 to 18446744073709551615";
+      },
+      "");
+}
+
+std::string VersionText() {
+  const stickfall::ContentHash content = stickfall::ContentHash::Of(sf::Resources::Root());
+  return std::string("stickfall ") + STICKFALL_VERSION + "\ncontent " +
+         (content.ok ? content.Text() + " (" + std::to_string(content.fileCount) + " files in " +
+                           sf::Resources::Root().string() + ")"
+                     : "unreadable: " + sf::Resources::Root().string());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Stickfall: merge weapons on a 3 by 3 board, then ride out and shoot stickman monsters."};
@@ -24,14 +56,12 @@ int main(int argc, char** argv) {
   std::string dataDir;
   CLI::Option* headlessFlag =
       cli.add_flag("--headless", headless, "Run without a window (nothing is drawn)");
+  cli.set_version_flag("--version", VersionText, "Print the version and the content hash");
   cli.add_option("--frames", frames, "Stop after this many frames (0: run until stopped)")
-      ->check([](const std::string& text) {
-        // The parser wraps "-5" round to an endless run; only digits are a frame count.
-        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
-                   ? std::string()
-                   : "expected a frame count, 0 or more";
-      });
-  cli.add_option("--seed", seed, "Seed of the game's random generator");
+      ->check(WholeNumber("a frame count"));
+  // A seed is any 64-bit pattern, but "-3" would silently mean 18446744073709551613: refused.
+  cli.add_option("--seed", seed, "Seed of the game's random generator (0 or more)")
+      ->check(WholeNumber("a seed"));
   cli.add_option("--data-dir", dataDir, "Folder for the save file and other data");
   cli.add_flag("--real-time", realTime, "Headless: pace frames to the wall clock");
   std::vector<std::string> screenshots;
@@ -85,6 +115,14 @@ int main(int argc, char** argv) {
     engine.Step(0);  // the first frame makes the scene
   }
 
+  if (!headless) {
+    const stickfall::DisplayCheck display = stickfall::DisplayCheck::Run(!screenshots.empty());
+    if (!display.message.empty()) std::fprintf(stderr, "%s\n", display.message.c_str());
+    if (display.outcome == stickfall::DisplayCheck::Outcome::Headless) {
+      headless = true;
+      realTime = true;  // played as a player would, second for second, though nothing shows
+    }
+  }
   if (!headless) {
     stickfall::WindowRunOptions options;
     options.frames = frames;

@@ -32,6 +32,8 @@ std::filesystem::path Choose() {
 
 void SetOverride(std::filesystem::path folder) { Override() = std::move(folder); }
 
+std::filesystem::path Locate() { return Choose(); }
+
 std::filesystem::path Path() {
   const std::filesystem::path folder = Choose();
   std::error_code error;

@@ -10,6 +10,8 @@ namespace sf {
 namespace DataFolder {
 void SetOverride(std::filesystem::path folder);
 std::filesystem::path Path();
+// The same folder without creating it: for tools that only read.
+std::filesystem::path Locate();
 }  // namespace DataFolder
 
 }  // namespace sf

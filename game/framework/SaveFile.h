@@ -13,6 +13,10 @@ namespace stickfall {
 // file: a file that cannot be decoded is moved aside rather than overwritten later, and a write
 // goes to a temporary file in the same folder that is flushed to disk and then renamed over the
 // save file, so a crash leaves either the old record or the new one.
+//
+// Each write makes its own temporary, "save.data.<pid>.<n>.tmp", created exclusively: the game and
+// a `stickfall save` run writing at once never share one. A write that was killed leaves its
+// temporary behind; loading sweeps those (see SweepStaleTemporaries).
 class SaveFile {
  public:
   static constexpr const char* fileName = "save.data";
@@ -34,6 +38,11 @@ class SaveFile {
   // new record is returned.
   SaveData Load();
 
+  // Removes temporaries left in the folder by writes that never finished: those whose process is
+  // gone, those older than a minute (a write takes milliseconds), and the single shared name
+  // "save.data.tmp" older versions used. Returns how many were removed.
+  int SweepStaleTemporaries();
+
   // Replaces the file with `record`. A failure is logged as an error and leaves the previous file
   // as it was; the caller goes on with the record it holds. True when the record reached the disk.
   bool Write(const SaveData& record);
@@ -42,7 +51,8 @@ class SaveFile {
   std::filesystem::path MoveAside();
 
   std::filesystem::path _path;
-  std::filesystem::path _temporary;
+  std::string _pathText;
+  std::string _temporary;  // the name of the write under way
   std::filesystem::path _folder;
   std::vector<uint8_t> _buffer;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,31 +134,95 @@ TEST_F(SaveFileTest, AShortBoardIsFilledToNineWithAWarning) {
   EXPECT_TRUE(fs::exists(path));
 }
 
-TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+TEST_F(SaveFileTest, AFailedWriteDropsItsTemporaryAndSaysSo) {
   SaveFile file(path);
   ASSERT_TRUE(file.Write(Progress()));
-  const Bytes before = ReadFile(path);
-
-  // A leftover of a write that was cut off does not matter to loading ...
-  WriteFile(folder / "save.data.tmp", {1, 2, 3});
-  EXPECT_EQ(file.Load(), Progress());
-  // ... and a temporary that cannot be created makes the write fail before the file is touched.
-  fs::remove(folder / "save.data.tmp");
-  fs::create_directory(folder / "save.data.tmp");
-  WriteFile(folder / "save.data.tmp" / "x", {1});
+  // A directory where the save file should be: the rename over it fails after the temporary
+  // was written, which must then go, and the directory's contents stay as they were.
+  fs::remove(path);
+  fs::create_directory(path);
+  WriteFile(path / "x", {1});
   SaveData advanced = Progress();
   advanced.level = 99;
   EXPECT_FALSE(file.Write(advanced));
-  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_EQ(Files(), std::vector<std::string>{"save.data"});
+  EXPECT_EQ(ReadFile(path / "x"), Bytes{1});
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].level, sf::LogLevel::Error);
   EXPECT_EQ(log.Lines()[0].text, "Cannot write the save file " + path.string() +
-                                     " (create: Is a directory); the progress is kept in memory "
+                                     " (rename: Is a directory); the progress is kept in memory "
                                      "only.");
 
-  fs::remove_all(folder / "save.data.tmp");
+  fs::remove_all(path);
   EXPECT_TRUE(file.Write(advanced));
   EXPECT_EQ(file.Load(), advanced);
+}
+
+TEST_F(SaveFileTest, TwoProcessesWritingAtOnceNeverFailAndLeaveOneWholeRecord) {
+  // The game and a `stickfall save set` run writing the same file: each write has its own
+  // temporary, so neither renames away or truncates the other's.
+  SaveData other = Progress();
+  other.coins = 7;
+  constexpr int writes = 200;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SaveFile file(path);
+    int failures = 0;
+    for (int i = 0; i < writes; ++i) failures += file.Write(other) ? 0 : 1;
+    ::_exit(failures > 255 ? 255 : failures);
+  }
+  SaveFile file(path);
+  int failures = 0;
+  for (int i = 0; i < writes; ++i) failures += file.Write(Progress()) ? 0 : 1;
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(failures, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes in the other process";
+  const SaveData last = SaveFile(path).Load();
+  EXPECT_TRUE(last == Progress() || last == other);
+  EXPECT_EQ(Files(), std::vector<std::string>{"save.data"});
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SaveFileTest, LoadingSweepsTemporariesOfWritesThatNeverFinished) {
+  // A process that has ended: its id names no running process now.
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string own = std::to_string(::getpid());
+  const std::string gone = std::to_string(ended);
+
+  struct Case {
+    std::string name;
+    bool old;    // last written two minutes ago
+    bool swept;
+  };
+  const Case cases[] = {
+      {"save.data.tmp", false, true},                   // the one shared name of older versions
+      {"save.data." + gone + ".0.tmp", false, true},    // its process is gone
+      {"save.data." + own + ".5.tmp", true, true},      // alive, but no write takes minutes
+      {"save.data." + own + ".6.tmp", false, false},    // a write that may be under way
+      {"save.data.bad", true, false},                   // a record moved aside is kept
+      {"save.data." + gone + ".x.tmp", true, false},    // not a name a write makes
+      {"other." + gone + ".0.tmp", true, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(folder / c.name, {1, 2, 3});
+    if (c.old) {
+      fs::last_write_time(folder / c.name,
+                          fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+  }
+  SaveFile file(path);
+  ASSERT_TRUE(file.Write(Progress()));
+  EXPECT_EQ(file.Load(), Progress());
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.swept) << c.name;
+  EXPECT_TRUE(log.Contains(sf::LogLevel::Info, "Removed 3 temporary files left in " +
+                                                   folder.string() +
+                                                   " by save writes that never finished."));
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+// The executable as a tester starts it: each case runs `stickfall` with its arguments and checks
+// the exit code and what it printed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/framework/SaveCodec.h"
+#include "game/framework/SaveFile.h"
+
+extern char** environ;
+
+namespace stickfall {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr, interleaved as written
+};
+
+// Runs the executable with `arguments`; `unset` names environment variables taken away and
+// `set` ones added ("NAME=value").
+Outcome Stickfall(const std::vector<std::string>& arguments, const std::vector<std::string>& unset = {},
+              const std::vector<std::string>& set = {}) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    bool keep = true;
+    for (const std::string& name : unset) keep = keep && !text.starts_with(name + "=");
+    for (const std::string& added : set) {
+      keep = keep && !text.starts_with(added.substr(0, added.find('=') + 1));
+    }
+    if (keep) environment.push_back(text);
+  }
+  environment.insert(environment.end(), set.begin(), set.end());
+  std::vector<char*> envp;
+  for (std::string& text : environment) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> words{STICKFALL_EXECUTABLE};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int pipeEnds[2];
+  Outcome run;
+  if (::pipe(pipeEnds) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  if (spawned == 0) {
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) {
+      run.output.append(buffer, size_t(got));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  ::close(pipeEnds[0]);
+  return run;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("stickfall-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  std::string Data() const { return folder.string(); }
+
+  fs::path folder;
+};
+
+TEST_F(CommandLine, RefusalsSayWhatIsWrongWithTheirExitCode) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--headless", "--seed", "-3", "--frames", "1"}, 105,
+       "--seed: expected a seed from 0 to 18446744073709551615"},
+      {{"--headless", "--seed", "18446744073709551616"}, 105,
+       "--seed: expected a seed from 0 to 18446744073709551615"},
+      {{"--headless", "--frames", "-5"}, 105,
+       "--frames: expected a frame count from 0 to 18446744073709551615"},
+      {{"--headless", "--frames", "99999999999999999999999"}, 105,
+       "--frames: expected a frame count from 0 to 18446744073709551615"},
+      {{"--headless", "--frames", "3", "--screenshot", "1:never.png"}, 108,
+       "--headless excludes --screenshot"},
+      {{"save", "frob"}, 105, "save: unknown sub-command \"frob\"; expected show, check, set or reset"},
+      {{"save"}, 105, "save: name a sub-command: show, check, set or reset"},
+      {{"save", "set", "coins=-5"}, 2,
+       "save set: coins takes a whole number from 0 to 2147483647, not \"-5\"; nothing was written"},
+      {{"save", "set", "level=-1"}, 2, "level takes a whole number from 0 to 2147483647"},
+      {{"save", "set", "levelStarts=2147483648"}, 2,
+       "levelStarts takes a whole number from 0 to 2147483647, not \"2147483648\""},
+      {{"save", "set", "unlockLevel=-2"}, 2, "unlockLevel takes a whole number from 0 to 2147483647"},
+      {{"save", "set", "weaponLevel=8"}, 2, "weaponLevel takes a whole number from 0 to 7, not \"8\""},
+      {{"save", "set", "Items[3].itemIndex=8"}, 2,
+       "Items[3].itemIndex takes a whole number from 0 to 7, not \"8\""},
+      {{"save", "set", "Items[0].cellIndex=9"}, 2,
+       "Items[0].cellIndex takes a whole number from 0 to 8, not \"9\""},
+      {{"save", "set", "Items[0].cellIndex=-1"}, 2, "Items[0].cellIndex takes a whole number from 0 to 8"},
+      {{"save", "set", "Items[9].cellIndex=1"}, 2, "\"Items[9].cellIndex\" is not Items[0..8].member"},
+      {{"save", "set", "coins=12x"}, 2, "coins takes a whole number from 0 to 2147483647, not \"12x\""},
+      {{"save", "set", "privacyPolicyAccepted=yes"}, 2, "privacyPolicyAccepted takes true or false"},
+      {{"save", "set", "gold=5"}, 2, "unknown field \"gold\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--data-dir", Data()});
+    const Outcome run = Stickfall(arguments);
+    std::string shown;
+    for (const std::string& word : c.arguments) shown += word + " ";
+    EXPECT_EQ(run.exitCode, c.exitCode) << shown << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << shown << "\n" << run.output;
+  }
+  // Refused edits write nothing, and nothing creates the data folder.
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(CommandLine, TheSaveToolTakesTheDataFolderOnEitherSideAndOnlyWritesWhenItEdits) {
+  // Reading the record of a folder that does not exist shows the new record and creates nothing.
+  Outcome run = Stickfall({"save", "show", "--data-dir", Data()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("No save file at " + (folder / "save.data").string()), std::string::npos)
+      << run.output;
+  EXPECT_FALSE(fs::exists(folder));
+
+  run = Stickfall({"save", "set", "level=12", "coins=500", "Items[4].itemIndex=7",
+                   "Items[4].cellIndex=8", "--data-dir", Data()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  run = Stickfall({"--data-dir", Data(), "save", "show"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("\"level\": 12"), std::string::npos) << run.output;
+  run = Stickfall({"save", "--data-dir", Data(), "show"});
+  EXPECT_NE(run.output.find("\"coins\": 500"), std::string::npos) << run.output;
+  EXPECT_EQ(SaveFile(folder / "save.data").Load().Items[4].cellIndex, 8);
+
+  run = Stickfall({"save", "reset", "--data-dir", Data()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("save reset: wrote a new record to " + (folder / "save.data").string() +
+                            "; it replaces the record at level 12 with 500 coins"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(SaveFile(folder / "save.data").Load(), SaveData{});
+  EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "save.data");
+}
+
+TEST_F(CommandLine, VersionNamesTheContentItPlays) {
+  const Outcome run = Stickfall({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.output.starts_with("stickfall 0.")) << run.output;
+  EXPECT_NE(run.output.find("\ncontent "), std::string::npos) << run.output;
+}
+
+TEST_F(CommandLine, WithoutADisplayTheGamePlaysHeadlessAndStopsWhenTold) {
+  // DISPLAY unset, or naming a display no server answers on: one line says so and names it, the
+  // game plays headless, and --frames ends the run (it used to run on forever, showing nothing).
+  struct Case {
+    std::vector<std::string> set;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "No display found (DISPLAY is not set): playing headless, nothing is drawn."},
+      {{"DISPLAY=:4097"}, "Cannot open the display DISPLAY=:4097"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Stickfall({"--frames", "60", "--data-dir", Data()},
+                              {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, c.set);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Scene loaded: Boot"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("XDG_RUNTIME_DIR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Window on"), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace stickfall
