@@ -85,6 +85,12 @@ struct PhysicsWorld::Impl {
     btTransform local = btTransform::getIdentity();  // in its unit's frame
     uint32_t version = 0;
     uint32_t polledVersion = 0;  // scale is read again only when the transform changed
+    // What `local` was last worked out from, for a member on its unit's anchor or directly
+    // under it: while these and the anchor's scale stay, a move of the anchor leaves `local`
+    // as it is, and the member's world pose is not read at all.
+    const Transform* placedUnder = nullptr;  // the anchor it was worked out under; nullptr: work it out
+    glm::vec3 placedPosition{0}, placedScale{1};
+    glm::quat placedRotation{1, 0, 0, 0};
     int layer = 0;
     bool trigger = false;
     bool listens = false;  // a component on its object wants OnTriggerEnter
@@ -105,6 +111,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> members;                        // by child index
     btTransform frame = btTransform::getIdentity();  // the anchor's pose
     uint32_t anchorVersion = 0;
+    glm::vec3 anchorScale{1};  // the anchor's scale when its members' places were worked out
     bool inWorld = false;
     bool shapeDirty = true;
     bool single() const { return members.size() == 1; }
@@ -197,6 +204,9 @@ struct PhysicsWorld::Impl {
 
   // --- placement (PhysicsWorldSync.cpp) ---
   void SyncUnits();
+  // Whether the member's place in its unit is still what it was last worked out from.
+  bool SamePlacement(const Member& member, const Unit& unit) const;
+  void RememberPlacement(Member& member, const Unit& unit);
   void Sync();
   void SyncMoves();
 

@@ -45,6 +45,11 @@ void PhysicsWorld::Impl::SyncUnits() {
         unit.anchorVersion = unit.anchor->version();
         unit.frame = Pose(*unit.anchor);
         moved = true;
+        if (unit.anchor->localScale() != unit.anchorScale) {
+          // Every member's place inside the unit scales with the anchor: work them all out.
+          unit.anchorScale = unit.anchor->localScale();
+          for (int slot : unit.members) members[slot]->placedUnder = nullptr;
+        }
       }
       bool childMoved = false;
       const btTransform toLocal = unit.frame.inverse();
@@ -53,11 +58,16 @@ void PhysicsWorld::Impl::SyncUnits() {
         const Transform& transform = member.collider->transform();
         if (transform.version() == member.version) continue;
         member.version = transform.version();
+        // Most often the anchor moved and took the member along (holders on a walking
+        // monster): its place in the unit is unchanged, and reading its world pose would cost
+        // a matrix product and a rotation for nothing.
+        if (SamePlacement(member, unit)) continue;
         if (&const_cast<Transform&>(transform).root() != unit.anchor) {
           toReplace.push_back(slot);  // re-parented into another tree
           continue;
         }
         const btTransform local = toLocal * MemberWorld(member);
+        RememberPlacement(member, unit);
         if (SamePose(local, member.local)) continue;
         member.local = local;
         unit.compound->updateChildTransform(member.child, local, false);
@@ -83,6 +93,29 @@ void PhysicsWorld::Impl::SyncUnits() {
   for (size_t u = 0; u < units.size(); ++u) {
     if (units[u]->shapeDirty) RebuildUnit(static_cast<int>(u));
   }
+}
+
+bool PhysicsWorld::Impl::SamePlacement(const Member& member, const Unit& unit) const {
+  const Transform& transform = member.collider->transform();
+  // The anchor must still be a root: one that was put under another object moves its members
+  // to another unit.
+  if (member.placedUnder == nullptr || unit.anchor->parent() != nullptr) return false;
+  if (&transform == unit.anchor) return true;  // its place is its centre, scaled by the anchor
+  return transform.parent() == unit.anchor &&
+         transform.localPosition() == member.placedPosition &&
+         transform.localRotation() == member.placedRotation &&
+         transform.localScale() == member.placedScale;
+}
+
+void PhysicsWorld::Impl::RememberPlacement(Member& member, const Unit& unit) {
+  const Transform& transform = member.collider->transform();
+  const bool near = &transform == unit.anchor || transform.parent() == unit.anchor;
+  // Deeper members depend on every transform between them and the anchor: they are worked out
+  // whenever their world pose changes, as before.
+  member.placedUnder = near && unit.anchor->parent() == nullptr ? unit.anchor : nullptr;
+  member.placedPosition = transform.localPosition();
+  member.placedRotation = transform.localRotation();
+  member.placedScale = transform.localScale();
 }
 
 // Queries see this frame's placements: a full look at the fields once per frame and physics

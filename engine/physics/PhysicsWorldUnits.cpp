@@ -71,6 +71,7 @@ int PhysicsWorld::Impl::UnitFor(const Member& member) {
   unit.layer = member.layer;
   unit.trigger = member.trigger;
   unit.anchorVersion = root->version();
+  unit.anchorScale = root->localScale();
   unit.frame = Pose(*root);
   return free;
 }
@@ -97,6 +98,7 @@ void PhysicsWorld::Impl::Attach(int slot) {
   Unit& unit = *units[member.unit];
   member.version = member.collider->transform().version();
   member.local = unit.frame.inverse() * MemberWorld(member);
+  RememberPlacement(member, unit);
   member.child = unit.compound->getNumChildShapes();
   unit.compound->addChildShape(member.local, member.shape.get());
   unit.members.push_back(slot);

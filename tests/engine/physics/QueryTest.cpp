@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Layers.h"
@@ -159,6 +161,68 @@ TEST_F(Queries, MovingAParentMovesItsChildrensCollidersAtOnce) {
   Frames(1);
   EXPECT_EQ(Overlap({6, 0, 0}, 0.3f), (Names{"hand"}));
   EXPECT_EQ(Overlap({6.45f, 0, 0}, 0.05f), (Names{"hand"}));  // within the doubled radius
+}
+
+// Colliders on a root and directly under it keep their place in the root's unit while only the
+// root moves; every other kind of change must still reach the next query.
+TEST_F(Queries, CollidersOnAndUnderAMovingRootFollowEveryKindOfChange) {
+  SceneObject* monster = Object("monster", {0, 0, 0});
+  SceneObject* other = Object("other", {0, 0, 0});
+  SceneObject* rider = Object("rider", {0, 0, 0});
+  SphereCollider* holder = Sphere("holder", {1, 0, 0}, 0.2f, 0, &monster->transform());
+  auto* own = With<SphereCollider>(monster);
+  own->radius = 0.2f;
+  own->center = {0, 1, 0};
+  Frames(1);
+  Transform& root = monster->transform();
+  Transform& place = holder->transform();
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    glm::vec3 holderAt, ownAt;
+  } steps[] = {
+      {"root moves", [&] { root.SetPosition({5, 0, 0}); }, {6, 0, 0}, {5, 1, 0}},
+      {"root turns", [&] { root.SetLocalEulerAngles({0, 0, 90}); }, {5, 1, 0}, {4, 0, 0}},
+      {"holder moves in the root",
+       [&] {
+         root.SetLocalEulerAngles({0, 0, 0});
+         place.SetLocalPosition({2, 0, 0});
+       },
+       {7, 0, 0}, {5, 1, 0}},
+      {"holder turns with an offset of zero, then the root moves",
+       [&] {
+         place.SetLocalEulerAngles({0, 90, 0});
+         root.SetPosition({0, 0, 0});
+       },
+       {2, 0, 0}, {0, 1, 0}},
+      {"root scales", [&] { root.SetLocalScale({2, 2, 2}); }, {4, 0, 0}, {0, 2, 0}},
+      {"holder scales", [&] { place.SetLocalScale({1.5f, 1.5f, 1.5f}); }, {4, 0, 0}, {0, 2, 0}},
+      {"holder keeps its local place under another root",
+       [&] {
+         root.SetLocalScale({1, 1, 1});
+         place.SetParent(&other->transform(), false);
+         other->transform().SetPosition({0, 0, 9});
+       },
+       {2, 0, 9}, {0, 1, 0}},
+      {"holder comes back, then the root goes under a rider",
+       [&] {
+         place.SetParent(&root, false);
+         root.SetParent(&rider->transform(), false);
+         rider->transform().SetPosition({0, 5, 0});
+       },
+       {2, 5, 0}, {0, 6, 0}},
+      {"the rider moves", [&] { rider->transform().SetPosition({0, -5, 0}); }, {2, -5, 0},
+       {0, -4, 0}},
+  };
+  for (const auto& step : steps) {
+    step.apply();
+    // Seen by a query at once, and still after a frame with its physics step.
+    for (int frame = 0; frame < 2; ++frame) {
+      EXPECT_EQ(Overlap(step.holderAt, 0.05f), (Names{"holder"})) << step.change << " " << frame;
+      EXPECT_EQ(Overlap(step.ownAt, 0.05f), (Names{"monster"})) << step.change << " " << frame;
+      Frames(1);
+    }
+  }
 }
 
 TEST_F(Queries, DisabledCollidersAndInactiveObjectsVanish) {
