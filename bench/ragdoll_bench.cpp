@@ -1,8 +1,11 @@
 // 100 ragdolls of 11 bodies joined by cone-twist joints fall on a ground box at 50 steps per
 // second, spread out or piled on one spot, each leaning a little. Each run is the first eight
-// seconds after the drop; reports time per step, heap allocations per step (Bullet's allocator
-// included) over the whole run, over the steps after the first (which makes the 1000 joints) and
-// over its last two seconds, when the ragdolls lie still (they are all asleep by then).
+// seconds after the drop; reports time per step over the whole run, over its first three seconds
+// (tumbling_us_per_step: the ragdolls fall and tumble, the cost a game meets when a field of
+// stickmen dies; the mean over eight seconds hides it under five seconds of sleep) and over its
+// last two; heap allocations per step (Bullet's allocator included) over the whole run, over the
+// steps after the first (which makes the 1000 joints) and over the last two seconds, when the
+// ragdolls lie still (they are all asleep by then).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -93,8 +96,10 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   const uint64_t bulletBefore = sf::PhysicsWorld::BulletAllocations();
   uint64_t settledFrom = 0, afterFirst = 0;
   int stepIndex = 0;
-  std::chrono::steady_clock::time_point settledStart;
+  std::chrono::steady_clock::time_point settledStart, tumblingEnd;
+  const auto tumblingStart = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    if (stepIndex == 150) tumblingEnd = std::chrono::steady_clock::now();
     if (stepIndex++ == 300) {
       settledFrom = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
       settledStart = std::chrono::steady_clock::now();
@@ -108,6 +113,8 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   const uint64_t total = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
   const double settledSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - settledStart).count();
+  state.counters["tumbling_us_per_step"] =
+      std::chrono::duration<double>(tumblingEnd - tumblingStart).count() * 1e6 / 150;
   state.counters["settled_us_per_step"] = settledSeconds * 1e6 / (stepIndex - 300);
   int sleeping = 0;
   std::vector<sf::Rigidbody*> all;
