@@ -31,15 +31,17 @@ AssetWatcher::~AssetWatcher() {
 
 AssetWatcher* AssetWatcher::Current() { return gCurrent; }
 
-void AssetWatcher::Watch(const void* owner, const std::filesystem::path& file, Reload reload) {
+void AssetWatcher::Watch(const void* owner, const std::filesystem::path& file, Json built,
+                         Reload reload) {
   for (Entry& entry : _entries) {
     if (entry.owner == owner && entry.file == file) {
       entry.stamp = StampOf(file);
+      entry.content = std::move(built);
       entry.reload = std::move(reload);
       return;
     }
   }
-  _entries.push_back({owner, file, StampOf(file), std::move(reload)});
+  _entries.push_back({owner, file, StampOf(file), std::move(built), std::move(reload)});
 }
 
 void AssetWatcher::Unwatch(const void* owner) {
@@ -69,9 +71,15 @@ int AssetWatcher::Poll() {
       for (size_t i = 0; i < _entries.size(); ++i) {
         if (_entries[i].file != file) continue;
         const Reload reload = _entries[i].reload;
+        const void* owner = _entries[i].owner;
+        const Json before = _entries[i].content;
         ContentReader reader(shown, errors);
         reader.reloading = true;
-        reload(*json, reader);
+        reload(before, *json, reader);
+        // The next edit is compared with this version. The reload may have moved entries.
+        for (Entry& entry : _entries) {
+          if (entry.owner == owner && entry.file == file) entry.content = *json;
+        }
       }
       Log::Info("Reloaded " + shown);
     }

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetWatcher.h"
 #include "engine/assets/ContentFiles.h"
 #include "engine/assets/ContentTypes.h"
+#include "engine/assets/LiveEdits.h"
 #include "engine/assets/ObjectTreeReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -64,16 +65,18 @@ std::unique_ptr<ObjectTemplate> ObjectTemplate::Load(const std::string& path) {
   ContentTypes::RememberPath(made.get(), path);
   if (AssetWatcher* watcher = AssetWatcher::Current()) {
     ObjectTemplate* target = made.get();
-    watcher->Watch(target, file, [target](const Json& edited, ContentReader& again) {
-      target->Reload(edited, again);
-    });
+    watcher->Watch(target, file, *json,
+                   [target](const Json& before, const Json& edited, ContentReader& again) {
+                     target->Reload(before, edited, again);
+                   });
   }
   return made;
 }
 
-void ObjectTemplate::Reload(const Json& json, ContentReader& reader) {
+void ObjectTemplate::Reload(const Json& before, const Json& json, ContentReader& reader) {
   // The template is rebuilt, so later copies get every change, structure included; live copies
-  // can only take new field values (their objects keep their own placement and children).
+  // take only the field values the edit changed (their objects keep their own placement and
+  // children, and what play did to them).
   reader.reloading = false;  // the rebuilt template is new: its event lists bind afresh
   SceneObject* rebuilt = BuildRoot(json, reader);
   reader.reloading = true;
@@ -84,7 +87,8 @@ void ObjectTemplate::Reload(const Json& json, ContentReader& reader) {
   for (const Ref<SceneObject>& copy : _copies) {
     auto at = reader.At("root");
     reader.scopeRoot = copy.Get();
-    ObjectTreeReader::Apply(json["root"], *copy, reader, true);
+    LiveEdits::Apply(before.is_object() ? before.value("root", Json()) : Json(), json["root"],
+                     *copy, reader);
     reader.scopeRoot = nullptr;
   }
 }

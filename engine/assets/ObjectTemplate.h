@@ -42,7 +42,7 @@ class ObjectTemplate {
 
  private:
   void Track(SceneObject* copy);
-  void Reload(const Json& json, ContentReader& reader);
+  void Reload(const Json& before, const Json& json, ContentReader& reader);
 
   Ref<SceneObject> _root;
   std::vector<Ref<SceneObject>> _copies;

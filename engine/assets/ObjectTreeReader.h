@@ -34,14 +34,6 @@ class ObjectTreeReader {
   // Pass two: the fields of every component built so far, resolving paths in the reader's scope.
   void ReadFields();
 
-  // A reload: reads the component fields of a node onto a live tree built from it earlier
-  // (objects matched by name, components by type and order) and runs OnEdited on each when
-  // `callEdited`. Objects or components that the file no longer has are left alone.
-  static void Apply(const Json& node, SceneObject& live, ContentReader& reader, bool callEdited);
-  // Apply for a list of object nodes (children, or a scene's roots) onto the live objects.
-  static void ApplyList(const Json& nodes, const std::vector<SceneObject*>& live,
-                        ContentReader& reader, bool callEdited);
-
  private:
   struct Pending {
     Component* component;

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetWatcher.h"
 #include "engine/assets/ContentFiles.h"
 #include "engine/assets/ContentTypes.h"
+#include "engine/assets/LiveEdits.h"
 #include "engine/assets/ObjectTreeReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -12,13 +13,16 @@
 namespace sf {
 namespace {
 
-// Re-reads the component fields of the active scene's objects when its file changes.
-void ReloadActive(const Json& json, ContentReader& reader, int buildIndex) {
+// Carries an edit of the scene's file over to its objects while it is the active scene; a scene
+// loaded later is built from the edited file anyway.
+void ReloadActive(const Json& before, const Json& json, ContentReader& reader, int buildIndex) {
   Scene& active = Engine::Get().scenes.activeScene();
   if (active.buildIndex() != buildIndex || !json.is_object() || !json.contains("objects")) return;
   reader.scopeScene = &active;
   auto at = reader.At("objects");
-  ObjectTreeReader::ApplyList(json["objects"], active.GetRootObjects(), reader, true);
+  const Json none = Json::array();
+  const Json& old = before.is_object() && before.contains("objects") ? before["objects"] : none;
+  LiveEdits::ApplyList(old, json["objects"], active.GetRootObjects(), reader);
   reader.scopeScene = nullptr;
 }
 
@@ -89,10 +93,11 @@ bool SceneList::Build(const std::string& path, Scene& scene, std::vector<std::st
   ContentReader reader(shown, errors);
   BuildFrom(*json, scene, reader);
   if (AssetWatcher* watcher = AssetWatcher::Current()) {
-    watcher->Watch(nullptr, file, [index = scene.buildIndex()](const Json& edited,
-                                                               ContentReader& again) {
-      ReloadActive(edited, again, index);
-    });
+    watcher->Watch(nullptr, file, *json,
+                   [index = scene.buildIndex()](const Json& before, const Json& edited,
+                                                ContentReader& again) {
+                     ReloadActive(before, edited, again, index);
+                   });
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetWatcher.h"
 #include "engine/assets/ContentFiles.h"
 #include "engine/assets/ContentTypes.h"
+#include "engine/assets/LiveEdits.h"
 #include "engine/core/Log.h"
 
 namespace sf {
@@ -26,16 +27,31 @@ const AssetKind* SettingsKindOf(const Json& json, ContentReader& reader) {
   return kind;
 }
 
-void ReadFields(const Json& json, const AssetKind& kind, SettingsAsset& asset,
-                ContentReader& reader) {
+void CheckKeys(const Json& json, ContentReader& reader) {
   for (const auto& [key, value] : json.items()) {
     if (key == "kind" || key == "type" || key == "fields") continue;
     auto at = reader.At(key);
     reader.Fail("a settings file has only \"kind\", \"type\" and \"fields\"");
   }
+}
+
+void ReadFields(const Json& json, const AssetKind& kind, SettingsAsset& asset,
+                ContentReader& reader) {
+  CheckKeys(json, reader);
   if (!json.contains("fields")) return;
   auto at = reader.At("fields");
   kind.record->Read(json["fields"], kind.cast(asset), reader);
+}
+
+// An edit takes only the values it changed; true when it changed any.
+bool ReadEditedFields(const Json& before, const Json& json, const AssetKind& kind,
+                      SettingsAsset& asset, ContentReader& reader) {
+  CheckKeys(json, reader);
+  if (!json.contains("fields")) return false;
+  auto at = reader.At("fields");
+  const Json none = Json::object();
+  const Json& old = before.is_object() && before.contains("fields") ? before["fields"] : none;
+  return LiveEdits::ReadChanged(*kind.record, old, json["fields"], kind.cast(asset), reader);
 }
 
 }  // namespace
@@ -69,8 +85,9 @@ std::unique_ptr<SettingsAsset> SettingsLoader::Load(const std::type_info& type,
   ContentTypes::RememberPath(asset.get(), path);
   if (AssetWatcher* watcher = AssetWatcher::Current()) {
     SettingsAsset* target = asset.get();
-    watcher->Watch(target, file, [target, name = kind->name](const Json& edited,
-                                                              ContentReader& again) {
+    watcher->Watch(target, file, *json, [target, name = kind->name](const Json& before,
+                                                                     const Json& edited,
+                                                                     ContentReader& again) {
       const AssetKind* now = SettingsKindOf(edited, again);
       if (now == nullptr) return;
       if (now->name != name) {
@@ -78,8 +95,7 @@ std::unique_ptr<SettingsAsset> SettingsLoader::Load(const std::type_info& type,
         return;
       }
       // Fields the file no longer names keep their values: edits change, they do not reset.
-      ReadFields(edited, *now, *target, again);
-      target->OnEdited();
+      if (ReadEditedFields(before, edited, *now, *target, again)) target->OnEdited();
     });
   }
   return asset;

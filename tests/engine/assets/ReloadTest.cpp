@@ -89,22 +89,66 @@ TEST_F(Reloading, AnEditedTemplateUpdatesLiveCopiesAndLaterCopiesGetItsNewShape)
   EXPECT_EQ(later->GetComponent<Counter>()->hits, 9);  // the rebuilt template's binding, to itself
 }
 
-TEST_F(Reloading, AnEditedSceneUpdatesTheComponentsOfTheActiveScene) {
+TEST_F(Reloading, AnEditedSceneChangesOnlyWhatTheEditChanged) {
   Write("Scenes.json", R"({"kind": "scenes", "scenes": [{"index": 0, "name": "Yard", "scene": "Yard"}]})");
-  Write("Yard.json", R"({"kind": "scene", "objects": [{"name": "Post", "children": [
-      {"name": "Sign", "components": [{"type": "Counter"}, {"type": "Counter", "fields": {"hits": 2}}]}]}]})");
+  const auto yard = [](int hits, const std::string& text) {
+    return R"({"kind": "scene", "objects": [{"name": "Post", "children": [
+      {"name": "Sign", "components": [{"type": "Counter", "fields": {"hits": 1}},
+        {"type": "Counter", "fields": {"hits": )" + std::to_string(hits) + R"(}},
+        {"type": "Kitchen", "fields": {"whole": 3, "text": ")" + text + R"("}}]}]}]})";
+  };
+  Write("Yard.json", yard(2, "a"));
   ASSERT_TRUE(SceneList::Register(engine.scenes));
   engine.scenes.LoadScene(0);
   Frames(1);
-  Edit("Yard.json", R"({"kind": "scene", "objects": [{"name": "Post", "children": [
-      {"name": "Sign", "components": [{"type": "Counter"}, {"type": "Counter", "fields": {"hits": 6}}]}]}]})");
-  EXPECT_EQ(watcher.Poll(), 1);
+  SceneObject* sign = engine.scenes.activeScene().Find("Post/Sign");
   std::vector<Counter*> counters;
-  engine.scenes.activeScene().Find("Post/Sign")->GetComponents(counters);
+  sign->GetComponents(counters);
   ASSERT_EQ(counters.size(), 2u);
-  EXPECT_EQ(counters[0]->hits, 0);
-  EXPECT_EQ(counters[1]->hits, 6);
-  EXPECT_EQ(counters[0]->edits + counters[1]->edits, 2);
+  auto* kitchen = sign->GetComponent<Kitchen>();
+  // Play changes values that the file also sets.
+  counters[0]->hits = 40;
+  counters[1]->hits = 50;
+  kitchen->whole = 60;
+
+  Edit("Yard.json", yard(6, "a"));
+  EXPECT_EQ(watcher.Poll(), 1);
+  EXPECT_EQ(counters[1]->hits, 6);   // edited
+  EXPECT_EQ(counters[0]->hits, 40);  // not edited: play's value stays
+  EXPECT_EQ(kitchen->whole, 60);
+  EXPECT_EQ(counters[0]->edits, 0);  // only the edited component hears of it
+  EXPECT_EQ(counters[1]->edits, 1);
+
+  // The next edit is compared with the last one, not with the file the scene was built from.
+  counters[1]->hits = 70;
+  Edit("Yard.json", yard(6, "b"));
+  EXPECT_EQ(watcher.Poll(), 1);
+  EXPECT_EQ(kitchen->text, "b");
+  EXPECT_EQ(kitchen->whole, 60);
+  EXPECT_EQ(counters[1]->hits, 70);
+  EXPECT_EQ(counters[1]->edits, 1);
+}
+
+TEST_F(Reloading, AnEditedSettingsGroupKeepsTheValuesOfThatGroupTheEditLeftAlone) {
+  Tuning* tuning = engine.resources.Load<Tuning>("Tuning");
+  ASSERT_NE(tuning, nullptr);
+  tuning->speed = 9;
+  tuning->release.flag = true;
+
+  Edit("Tuning.json", R"({"kind": "settings", "type": "Tuning",
+      "fields": {"speed": 2, "releaseSettings": {"count": 4}}})");
+  EXPECT_EQ(watcher.Poll(), 1);
+  EXPECT_EQ(tuning->release.count, 4);
+  EXPECT_TRUE(tuning->release.flag);
+  EXPECT_EQ(tuning->speed, 9.0f);
+  EXPECT_EQ(tuning->edits, 1);
+
+  // Saved again with the same values, laid out differently: nothing was edited.
+  Edit("Tuning.json", R"({"kind": "settings", "type": "Tuning", "fields": {
+      "speed": 2,
+      "releaseSettings": {"count": 4}}})");
+  EXPECT_EQ(watcher.Poll(), 1);
+  EXPECT_EQ(tuning->edits, 1);
 }
 
 }  // namespace
