@@ -279,7 +279,7 @@ template <>
 inline void Reflect<Image>(Reflector<Image>& r) {
   r.Color("color", &Image::color);
   r.Field("catchesPointer", &Image::catchesPointer);
-  r.Field("sprite", &Image::sprite);
+  r.Property("sprite", &Image::spritePath, &Image::SetSpritePath);
   r.Field("type", &Image::type);
   r.Field("fillOrigin", &Image::fillOrigin);
   r.Field("fillAmount", &Image::fillAmount).Range(0, 1);

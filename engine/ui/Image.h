@@ -4,6 +4,7 @@
 
 #include "engine/services/ScreenRect.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
 
 namespace sf {
 
@@ -15,7 +16,9 @@ enum class FillOrigin { Left, Right };
 // progress bar). The whole rectangle catches the pointer, however much of it is filled.
 class Image : public Graphic {
  public:
-  std::string sprite;  // resource path; empty draws the plain colour
+  // An image file by resource path (what content sets) or a texture made at run time. The
+  // renderer draws an image with a sprite as its colour for now.
+  Sprite sprite;
   ImageType type = ImageType::Simple;
   FillOrigin fillOrigin = FillOrigin::Left;
   // 0..1; values outside are read as the nearest end.
@@ -23,6 +26,10 @@ class Image : public Graphic {
 
   // The part of the rectangle that is drawn, in local units.
   Rect DrawnRect() const;
+
+  // Content names a sprite by resource path; setting one replaces a texture sprite.
+  std::string spritePath() const { return sprite.path; }
+  void SetSpritePath(std::string path) { sprite = Sprite{.path = std::move(path)}; }
 };
 
 }  // namespace sf

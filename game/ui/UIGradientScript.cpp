@@ -58,19 +58,24 @@ void UIGradientScript::Init() {
 void UIGradientScript::SetColor() {
   sf::Log::Info("SetColor");
   const int width = std::max(1, quality);
-  backgroundTexture.width = width;
-  backgroundTexture.height = 1;
-  backgroundTexture.rgba.assign(static_cast<size_t>(width) * 4, 0);
+  backgroundTexture = std::make_shared<sf::Texture>();
+  backgroundTexture->width = width;
+  backgroundTexture->height = 1;
+  backgroundTexture->wrapMode = sf::TextureWrapMode::Clamp;
+  backgroundTexture->filterMode = sf::FilterMode::Trilinear;
+  backgroundTexture->rgba.assign(static_cast<size_t>(width) * 4, 0);
   for (int i = 0; i < width; ++i) {
     const float at = std::clamp(static_cast<float>(i) / static_cast<float>(width), 0.0f, 1.0f);
     const glm::vec4 color = glm::clamp(gradient.Evaluate(at), glm::vec4(0), glm::vec4(1));
     for (int channel = 0; channel < 4; ++channel) {
-      backgroundTexture.rgba[static_cast<size_t>(i) * 4 + static_cast<size_t>(channel)] =
+      backgroundTexture->rgba[static_cast<size_t>(i) * 4 + static_cast<size_t>(channel)] =
           static_cast<uint8_t>(std::lround(color[channel] * 255.0f));
     }
   }
-  sprite.clear();
-  if (WritePng()) sprite = sf::DataFolder::Path() / kTextureFolder / (uniqueID + ".png");
+  sprite = sf::Sprite::Whole(backgroundTexture, {0.5f, 0.5f}, 100);
+  img->sprite = sprite;
+  storedFile.clear();
+  if (WritePng()) storedFile = sf::DataFolder::Path() / kTextureFolder / (uniqueID + ".png");
 }
 
 bool UIGradientScript::WritePng() const {
@@ -84,8 +89,9 @@ bool UIGradientScript::WritePng() const {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const std::filesystem::path file = folder / (uniqueID + ".png");
-  const int written = stbi_write_png(file.c_str(), backgroundTexture.width, backgroundTexture.height, 4,
-                                     backgroundTexture.rgba.data(), backgroundTexture.width * 4);
+  const sf::Texture& texture = *backgroundTexture;
+  const int written = stbi_write_png(file.c_str(), texture.width, texture.height, 4,
+                                     texture.rgba.data(), texture.width * 4);
   if (written == 0) {
     sf::Log::Error("SA: UIGradientScript: could not write " + file.string());
     return false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Sprite.h"
 
 namespace sf {
 class Image;
@@ -17,9 +19,10 @@ class Image;
 
 namespace stickfall {
 
-// Bakes a colour gradient into a texture one pixel high for its image, and stores it as a PNG
-// file in the data folder, under "StandardAssets/Internals/UI Gradient/Textures/<uniqueID>.png".
-// An authoring aid: nothing in the game calls it.
+// Bakes a colour gradient into a texture one pixel high, makes the sprite covering it the image's
+// sprite, and stores it as a PNG file in the data folder, under
+// "StandardAssets/Internals/UI Gradient/Textures/<uniqueID>.png". An authoring aid: nothing in
+// the game calls it.
 class UIGradientScript : public sf::Component {
  public:
   static constexpr const char* kTextureFolder = "StandardAssets/Internals/UI Gradient/Textures";
@@ -35,21 +38,17 @@ class UIGradientScript : public sf::Component {
     std::vector<GradientKey> colorKeys;
     glm::vec4 Evaluate(float time) const;
   };
-  struct Texture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // row by row, 4 bytes a pixel
-  };
-
   sf::Ref<sf::Image> img;
-  Texture backgroundTexture;
+  // A new texture each bake, so a sprite made from an earlier one stays whole.
+  std::shared_ptr<sf::Texture> backgroundTexture;
   Gradient gradient;
   // Names the stored file, so only letters, digits, '-' and '_' are taken.
   std::string uniqueID;
   bool setGradient = false;
   int quality = 100;  // the texture's width in pixels
+  sf::Sprite sprite;  // the whole texture, pivot at its centre, 100 pixels per unit
   // The stored file of the last bake; empty when nothing was written.
-  std::filesystem::path sprite;
+  std::filesystem::path storedFile;
 
   static bool IsValidId(std::string_view id);
   void Refresh();

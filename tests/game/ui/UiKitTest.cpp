@@ -14,6 +14,7 @@
 #include "game/ui/AnimationPopupList.h"
 #include "game/ui/CanvasModifier.h"
 #include "game/ui/ConditionalHideAttribute.h"
+#include "game/ui/ImageFadeIn.h"
 #include "game/ui/RandomGenerator.h"
 #include "game/ui/TextScript.h"
 #include "game/ui/UIGradientScript.h"
@@ -174,6 +175,67 @@ TEST_F(UiKit, TheBuiltInPopOvershootsAndSettlesInAQuarterSecond) {
   EXPECT_EQ(object->transform().localScale(), glm::vec3(2));
 }
 
+TEST_F(UiKit, ABreakPointListDisabledMidwayHidesOnlyTheGroupsNotYetShown) {
+  sf::SceneObject* root = Inactive("List");
+  auto* list = root->AddComponent<AnimationPopupList>();
+  list->onlyAnimationList = false;
+  std::vector<sf::SceneObject*> shown;
+  for (int i = 0; i < 4; ++i) {
+    shown.push_back(Inactive("Group " + std::to_string(i), &root->transform()));
+    list->parentList.childList.push_back({{shown.back()}, false, false});
+  }
+  shown[3]->SetActive(true);  // left visible in the editor
+  root->SetActive(true);
+  Seconds(0.13);
+  ASSERT_TRUE(shown[1]->activeSelf());
+  ASSERT_FALSE(shown[2]->activeSelf());
+  root->SetActive(false);
+  EXPECT_TRUE(shown[0]->activeSelf());
+  EXPECT_TRUE(shown[1]->activeSelf());
+  EXPECT_FALSE(shown[2]->activeSelf());
+  EXPECT_FALSE(shown[3]->activeSelf());
+  // Enabled again, it goes on where it stopped: group 2 at once.
+  root->SetActive(true);
+  EXPECT_TRUE(shown[2]->activeSelf());
+  EXPECT_FALSE(shown[3]->activeSelf());
+}
+
+TEST_F(UiKit, ThePopRunsOnGameTime) {
+  sf::SceneObject* object = Inactive("Pop");
+  object->AddComponent<AnimationPopup>();
+  engine.time.timeScale = 0.5f;
+  object->SetActive(true);
+  Seconds(0.25);  // an eighth of a second of game time: the peak
+  EXPECT_NEAR(object->transform().localScale().x, 1.1f, 0.02f);
+  Seconds(0.27);
+  EXPECT_EQ(object->transform().localScale(), glm::vec3(1));
+  engine.time.timeScale = 0;
+  object->SetActive(false);
+  object->SetActive(true);
+  Seconds(1);
+  EXPECT_EQ(object->transform().localScale(), glm::vec3(0));  // paused game time: no pop
+  engine.time.timeScale = 1;
+}
+
+TEST_F(UiKit, AnImageFadeInDisabledMidwayStartsOverWhenEnabledAgain) {
+  sf::SceneObject* object = Inactive("Fading");
+  auto* image = object->AddComponent<sf::Image>();
+  image->color = {1, 0.5f, 0.25f, 1};
+  object->AddComponent<ImageFadeIn>();
+  object->SetActive(true);
+  EXPECT_EQ(image->color, glm::vec4(0));
+  Frames(8);  // 8 of the 15 frames of 0.25 s: more than half
+  EXPECT_NEAR(image->color.a, 8.0f / 15.0f, 1e-3f);
+  object->SetActive(false);
+  EXPECT_EQ(image->color, glm::vec4(0));  // transparent black
+  object->SetActive(true);
+  Frames(3);
+  EXPECT_NEAR(image->color.a, 3.0f / 15.0f, 1e-3f);  // from the beginning, not from 8/15
+  EXPECT_NEAR(image->color.r, 3.0f / 15.0f, 1e-3f);
+  Frames(13);
+  EXPECT_EQ(image->color, glm::vec4(1, 0.5f, 0.25f, 1));
+}
+
 TEST_F(UiKit, AGradientIsWrittenUnderTheDataFolderOnlyForAPlainId) {
   sf::LogCapture log;
   sf::SceneObject* object = engine.CreateObject("Gradient");
@@ -184,17 +246,49 @@ TEST_F(UiKit, AGradientIsWrittenUnderTheDataFolderOnlyForAPlainId) {
   for (const char* bad : {"../escape", "a/b", "x.png", "space d"}) {
     gradient->uniqueID = bad;
     gradient->Init();
-    EXPECT_TRUE(gradient->sprite.empty()) << bad;
+    EXPECT_TRUE(gradient->storedFile.empty()) << bad;
   }
   EXPECT_FALSE(std::filesystem::exists(dataFolder / "escape.png"));
   gradient->uniqueID = "sky_top-1";
   gradient->Init();
-  EXPECT_EQ(gradient->sprite, sf::DataFolder::Path() / UIGradientScript::kTextureFolder / "sky_top-1.png");
-  EXPECT_TRUE(std::filesystem::exists(gradient->sprite));
-  EXPECT_EQ(gradient->backgroundTexture.rgba[0], 255);  // red on the left
+  EXPECT_EQ(gradient->storedFile,
+            sf::DataFolder::Path() / UIGradientScript::kTextureFolder / "sky_top-1.png");
+  EXPECT_TRUE(std::filesystem::exists(gradient->storedFile));
+  EXPECT_EQ(gradient->backgroundTexture->rgba[0], 255);  // red on the left
   gradient->Refresh();  // a new random id, six letters or digits
   EXPECT_EQ(gradient->uniqueID.size(), 6u);
   EXPECT_TRUE(UIGradientScript::IsValidId(gradient->uniqueID));
+}
+
+TEST_F(UiKit, ABakedGradientBecomesItsImagesSprite) {
+  sf::SceneObject* object = engine.CreateObject("Gradient");
+  auto* image = object->AddComponent<sf::Image>();
+  image->SetSpritePath("Sprites/Old");
+  auto* gradient = object->AddComponent<UIGradientScript>();
+  gradient->quality = 8;
+  gradient->gradient.colorKeys = {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}};
+  gradient->uniqueID = "sky";
+  gradient->Init();
+  const std::shared_ptr<const sf::Texture> first = image->sprite.texture;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, gradient->backgroundTexture);
+  EXPECT_EQ(image->spritePath(), "");  // the file sprite is replaced
+  EXPECT_EQ(image->sprite.rect, (sf::Rect{0, 0, 8, 1}));
+  EXPECT_EQ(image->sprite.pivot, glm::vec2(0.5f));
+  EXPECT_EQ(image->sprite.pixelsPerUnit, 100);
+  EXPECT_EQ(first->wrapMode, sf::TextureWrapMode::Clamp);
+  EXPECT_EQ(first->filterMode, sf::FilterMode::Trilinear);
+  // The last pixel is 7/8 of the way: mostly blue.
+  EXPECT_EQ(first->rgba[7 * 4 + 0], 32);
+  EXPECT_EQ(first->rgba[7 * 4 + 2], 223);
+
+  // A second bake gives a new texture; the first stays whole for whoever still shows it.
+  gradient->quality = 4;
+  gradient->Init();
+  EXPECT_NE(image->sprite.texture, first);
+  EXPECT_EQ(image->sprite.rect.width, 4);
+  EXPECT_EQ(first->width, 8);
+  EXPECT_EQ(first->rgba.size(), 32u);
 }
 
 TEST(RandomKey, SixteenLettersOrDigits) {
