@@ -292,11 +292,13 @@ const MethodInfo& SetActiveMethod() {
   return record.methods.front();
 }
 
-bool ReadArgument(const Json* json, ArgumentKind kind, BoundArgument& argument,
+bool ReadArgument(const Json* json, const MethodInfo& method, BoundArgument& argument,
                   ContentReader& reader) {
   static const char* names[] = {"no argument", "true or false", "an integer", "a number",
-                                "a text"};
-  const char* expected = names[static_cast<int>(kind)];
+                                "a text", "one of"};
+  const ArgumentKind kind = method.argument;
+  std::string expected = names[static_cast<int>(kind)];
+  for (const std::string& name : method.argumentNames) expected += " \"" + name + "\"";
   if (json == nullptr) {
     if (kind == ArgumentKind::None) return true;
     reader.Fail(std::string("this method needs an \"argument\": ") + expected);
@@ -321,6 +323,14 @@ bool ReadArgument(const Json* json, ArgumentKind kind, BoundArgument& argument,
       if (!json->is_string()) break;
       argument = json->get<std::string>();
       return true;
+    case ArgumentKind::Enum:
+      if (!json->is_string()) break;
+      for (size_t i = 0; i < method.argumentNames.size(); ++i) {
+        if (method.argumentNames[i] != json->get<std::string>()) continue;
+        argument = static_cast<int>(i);
+        return true;
+      }
+      break;
   }
   reader.Expected(expected, *json);
   return false;
@@ -378,7 +388,7 @@ void ReadBinding(const Json& entry, ContentReader& reader, const EventBinder& bi
   }
   BoundArgument value;
   const Json* argument = entry.contains("argument") ? &entry["argument"] : nullptr;
-  if (ReadArgument(argument, info->argument, value, reader)) bind(*bound, *info, value);
+  if (ReadArgument(argument, *info, value, reader)) bind(*bound, *info, value);
 }
 
 }  // namespace

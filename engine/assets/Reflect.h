@@ -78,12 +78,14 @@ struct FieldInfo {
 
 // The constant argument that an event binding in content passes to its method.
 using BoundArgument = std::variant<std::monostate, bool, int, float, std::string>;
-enum class ArgumentKind { None, Bool, Int, Float, Text };
+// Enum: a value of an enumeration, written by its name ("shootMode"), bound as its index.
+enum class ArgumentKind { None, Bool, Int, Float, Text, Enum };
 
 // A method that content may bind to an event list ("PanelManager.StartGame").
 struct MethodInfo {
   std::string name;
   ArgumentKind argument = ArgumentKind::None;
+  std::vector<std::string> argumentNames;  // the value names of an Enum argument
   // target is the object the binding points at; it is always of the reflected type.
   std::function<void(Object& target, const BoundArgument& argument)> invoke;
 };
@@ -530,6 +532,20 @@ class Reflector {
   }
   void Method(std::string name, void (T::*method)(const std::string&)) {
     AddMethod<std::string>(std::move(name), ArgumentKind::Text, method);
+  }
+  // An enumeration with EnumNames: content names the value, and a name the enumeration lacks is
+  // refused where the binding is read, not when it fires.
+  template <class E>
+    requires std::is_enum_v<E>
+  void Method(std::string name, void (T::*method)(E)) {
+    MethodInfo info;
+    info.name = std::move(name);
+    info.argument = ArgumentKind::Enum;
+    info.argumentNames = ContentValue<E>::Names();
+    info.invoke = [method](Object& target, const BoundArgument& argument) {
+      (static_cast<T&>(target).*method)(std::begin(EnumNames<E>::values)[std::get<int>(argument)].second);
+    };
+    _record.methods.push_back(std::move(info));
   }
 
  private:

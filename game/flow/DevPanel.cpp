@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/framework/SA.h"
 
 namespace stickfall {
@@ -22,13 +23,19 @@ void DevPanel::Call() {
   if (!ipf) return;
   const int level = ParseLevel(ipf->text);
   if (level < 0) {
-    sf::Log::Warning("DevPanel: \"" + ipf->text + "\" is not a level index (a whole number from 0)");
+    const std::string refusal = "\"" + ipf->text + "\" is not a level index (a whole number from 0)";
+    sf::Log::Warning("DevPanel: " + refusal);
+    if (message) message->text = refusal;
     return;
   }
   SA::SaveData.level = level;
+  if (message) message->text.clear();
 }
 
-void DevPanel::ResetData() { SA::SaveData = {}; }
+void DevPanel::ResetData() {
+  SA::SaveData = {};
+  if (message) message->text.clear();
+}
 
 void DevPanel::EndLevel(bool win) { SA::EndGame(win, 1, true, true); }
 

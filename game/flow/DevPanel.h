@@ -7,6 +7,7 @@
 
 namespace sf {
 class InputField;
+class Text;
 }
 
 namespace stickfall {
@@ -17,9 +18,12 @@ namespace stickfall {
 class DevPanel : public sf::Component {
  public:
   sf::Ref<sf::InputField> ipf;
+  // One line under the field where the panel tells the tester why a text was refused; emptied
+  // when a level is set or the record reset. Optional.
+  sf::Ref<sf::Text> message;
 
   // The field's text as the record's level index. Text that is not a whole number, or a
-  // negative one, leaves the record as it is.
+  // negative one, leaves the record as it is and says so in `message`.
   void Call();
   void ResetData();
   // Ends the level being played (or not yet started) as won or lost, the result panel one real

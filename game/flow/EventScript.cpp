@@ -69,8 +69,10 @@ void EventScript::LevelEnd(Parameters parameters) {
 }
 
 void EventScript::LevelEnd(int level, bool win) {
-  char number[16];
-  std::snprintf(number, sizeof(number), "%04d", level);
+  // At least four digits after the sign: level -5 reads "-0005", as the number format does.
+  char number[24];
+  const long long value = level;
+  std::snprintf(number, sizeof(number), "%s%04lld", value < 0 ? "-" : "", value < 0 ? -value : value);
   DebugValues(std::string(win ? "levelComplete_" : "levelFail_") + number, {});
 }
 

@@ -55,9 +55,17 @@ void Reflect<stickfall::PanelManager>(Reflector<stickfall::PanelManager>& r) {
 }
 
 template <>
+struct EnumNames<stickfall::GameManager::GameMode> {
+  using M = stickfall::GameManager::GameMode;
+  static constexpr std::pair<const char*, M> values[] = {
+      {"mergeMode", M::mergeMode}, {"shootMode", M::shootMode}, {"endMode", M::endMode}};
+};
+
+template <>
 void Reflect<stickfall::GameManager>(Reflector<stickfall::GameManager>& r) {
   r.Field("bgColors", &stickfall::GameManager::bgColors);
   r.Field("monsterMaterials", &stickfall::GameManager::monsterMaterials);
+  r.Method("ChangeGameMode", &stickfall::GameManager::ChangeGameMode);
 }
 
 template <>
@@ -76,6 +84,9 @@ void Reflect<stickfall::ConnectionChecker>(Reflector<stickfall::ConnectionChecke
   r.Field("showInSeconds", &C::showInSeconds);
   r.Field("onConnection", &C::onConnection);
   r.Field("onNoConnection", &C::onNoConnection);
+  r.Method("CheckConnection", &C::CheckConnection);
+  r.Method("Connection", &C::Connection);
+  r.Method("NoConnection", &C::NoConnection);
 }
 
 template <>
@@ -118,6 +129,7 @@ void Reflect<stickfall::TutorialScript>(Reflector<stickfall::TutorialScript>& r)
 template <>
 void Reflect<stickfall::DevPanel>(Reflector<stickfall::DevPanel>& r) {
   r.Field("ipf", &stickfall::DevPanel::ipf);
+  r.Field("message", &stickfall::DevPanel::message);
   r.Method("Call", &stickfall::DevPanel::Call);
   r.Method("ResetData", &stickfall::DevPanel::ResetData);
   r.Method("EndLevel", &stickfall::DevPanel::EndLevel);

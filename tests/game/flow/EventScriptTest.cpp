@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/services/Screen.h"
+#include "game/flow/ConnectionChecker.h"
 #include "tests/support/GameFixture.h"
 
 namespace stickfall::test {
@@ -22,11 +24,20 @@ class Analytics : public ::testing::Test, public GameFixture {
 };
 
 TEST_F(Analytics, LevelEndsAreTracedWithAtLeastFourDigits) {
-  sf::LogCapture log;
-  EventScript::LevelEnd(7, true);
-  EventScript::LevelEnd(12345, false);
-  EXPECT_TRUE(log.Contains(sf::LogLevel::Info, "levelComplete_0007\n"));
-  EXPECT_TRUE(log.Contains(sf::LogLevel::Info, "levelFail_12345\n"));
+  struct Case {
+    int level;
+    bool win;
+    const char* trace;
+  };
+  for (const Case& c : {Case{7, true, "levelComplete_0007\n"}, Case{12345, false, "levelFail_12345\n"},
+                        Case{0, true, "levelComplete_0000\n"},
+                        // The sign goes in front of the four digits, not in place of one.
+                        Case{-5, false, "levelFail_-0005\n"},
+                        Case{-2147483647 - 1, false, "levelFail_-2147483648\n"}}) {
+    sf::LogCapture log;
+    EventScript::LevelEnd(c.level, c.win);
+    EXPECT_TRUE(log.Contains(sf::LogLevel::Info, c.trace)) << c.trace;
+  }
 }
 
 TEST_F(Analytics, FirstLevelStartOfAFreshRecord) {
@@ -66,6 +77,46 @@ TEST_F(Analytics, ASecondSenderDisablesItselfAndTheFirstKeepsItsTimer) {
   EXPECT_FALSE(second->enabled());
   Seconds(1);
   EXPECT_NEAR(EventScript::StartCountLevelTime(false), 2.0f, 0.05f);
+}
+
+TEST_F(Analytics, TheConnectionWatchCountsUnbrokenTimeWithoutReachability) {
+  sf::SceneObject* object = Inactive("Connection");
+  auto* checker = object->AddComponent<ConnectionChecker>();
+  std::vector<std::string> heard;
+  checker->onNoConnection.Add([&] { heard.push_back(std::to_string(engine.time.frameCount())); });
+  object->SetActive(true);
+  Frames(1);
+  device.reachable = false;
+  Seconds(29);
+  EXPECT_TRUE(heard.empty());
+  Seconds(1.05);
+  ASSERT_EQ(heard.size(), 1u);
+  // One reachable frame in between: the next notice comes a full 30 s later, not at 60 s.
+  Seconds(10);
+  device.reachable = true;
+  Frames(1);
+  device.reachable = false;
+  Seconds(29);
+  EXPECT_EQ(heard.size(), 1u) << "counted on from before the reachable frame";
+  Seconds(1.05);
+  EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST(SettingsScriptFactors, ScaleADragToThePortraitReferenceScreen) {
+  sf::test::EngineFixture run;
+  sf::Screen screen;
+  run.engine.AddSystem(screen);
+  screen.SetSize(1080, 1920);
+  SettingsScript::ResetRun();
+  run.engine.CreateObject("Settings")->AddComponent<SettingsScript>();
+  EXPECT_FLOAT_EQ(SettingsScript::mulX, 2.0f / 3.0f);
+  EXPECT_FLOAT_EQ(SettingsScript::mulY, 2.0f / 3.0f);
+  // Once a run: a later screen size does not change them.
+  screen.SetSize(720, 1280);
+  run.engine.CreateObject("Again")->AddComponent<SettingsScript>();
+  EXPECT_FLOAT_EQ(SettingsScript::mulX, 2.0f / 3.0f);
+  SettingsScript::ResetRun();
+  run.engine.RemoveSystem(screen);
 }
 
 }  // namespace

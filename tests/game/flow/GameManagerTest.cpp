@@ -3,6 +3,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/render/Material.h"
 #include "game/flow/ActionsScript.h"
+#include "game/flow/ConnectionChecker.h"
 #include "game/framework/GameContent.h"
 #include "tests/support/GameFixture.h"
 
@@ -37,6 +38,16 @@ TEST_F(GameFlow, TheHapticGateLetsOnePulseThroughPerTenthOfASecondOfGameTime) {
   Frames(6);
   Haptic();
   EXPECT_EQ(device.haptics.size(), 3u);
+
+  // A request for no pulse still closes the gate for its tenth of a second.
+  Frames(6);
+  SA::PlayHaptic(SA::HapticTypes::None);
+  EXPECT_FALSE(GameManager::canPlayHaptic);
+  Haptic();
+  EXPECT_EQ(device.haptics.size(), 3u);
+  Frames(6);
+  Haptic();
+  EXPECT_EQ(device.haptics.size(), 4u);
 }
 
 TEST_F(GameFlow, StartingShootsAndEveryStartIsCounted) {
@@ -93,6 +104,41 @@ TEST_F(GameFlow, TheLookupTablesComeFromContent) {
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->bgColors, (std::vector<glm::vec4>{{1, 0, 0, 1}}));
   EXPECT_EQ(manager->monsterMaterials, (std::vector<sf::Material*>{red, red}));
+}
+
+// The editor entry points of the game manager and the connection watch, bound from content; a
+// game mode is named, and a name the game has no mode for is refused when the content is read.
+TEST_F(GameFlow, ContentBindsTheGameModeByNameAndTheConnectionChecks) {
+  RegisterGameContent();
+  const auto read = [](const std::string& mode, std::vector<std::string>& errors) {
+    sf::ContentReader reader("Switch", errors);
+    return sf::ObjectTemplate::Read(sf::Json::parse(R"({"kind": "template", "root": {"name": "Switch",
+        "components": [{"type": "GameManager"}, {"type": "ConnectionChecker"},
+          {"type": "ActionsScript", "fields": {"onWin": [
+            {"target": ".", "method": "ConnectionChecker.CheckConnection"},
+            {"target": ".", "method": "ConnectionChecker.Connection"},
+            {"target": ".", "method": "ConnectionChecker.NoConnection"},
+            {"target": ".", "method": "GameManager.ChangeGameMode", "argument": ")" + mode + R"("}]}}]}})"),
+        reader);
+  };
+  std::vector<std::string> errors;
+  std::unique_ptr<sf::ObjectTemplate> made = read("endMode", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  sf::SceneObject* copy = made->Instantiate();
+  auto* checker = copy->GetComponent<ConnectionChecker>();
+  std::vector<std::string> heard;
+  checker->onConnection.Add([&] { heard.push_back("connection"); });
+  checker->onNoConnection.Add([&] { heard.push_back("no connection"); });
+  device.reachable = false;
+  copy->GetComponent<ActionsScript>()->onWin.Invoke();
+  EXPECT_EQ(copy->GetComponent<GameManager>()->gameMode, GameManager::GameMode::endMode);
+  EXPECT_FALSE(checker->connection());
+  EXPECT_EQ(heard, std::vector<std::string>{"no connection"});
+
+  read("bossMode", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Switch: /root/components/2/fields/onWin/3/argument: expected one of "
+                       "\"mergeMode\" \"shootMode\" \"endMode\", got the text \"bossMode\"");
 }
 
 }  // namespace

@@ -166,16 +166,21 @@ TEST_F(Panels, TheDevelopmentPanelTakesOnlyAWholeNumberFromZero) {
   auto* input = field->AddComponent<sf::InputField>();
   auto* dev = engine.CreateObject("Dev")->AddComponent<DevPanel>();
   dev->ipf = input;
+  auto* message = engine.CreateObject("Message")->AddComponent<sf::Text>();
+  dev->message = message;
   SA::SaveData.level = 2;
   SA::SaveData.levelStarts = 9;
   for (const char* bad : {"", "12a", "-3", " 5", "+5", "99999999999"}) {
     input->text = bad;
     dev->Call();
     EXPECT_EQ(SA::SaveData.level, 2) << '"' << bad << '"';
+    // The tester reads why in the panel, on one line.
+    EXPECT_EQ(message->text, '"' + std::string(bad) + "\" is not a level index (a whole number from 0)");
   }
   input->text = "7";
   dev->Call();
   EXPECT_EQ(SA::SaveData.level, 7);
+  EXPECT_EQ(message->text, "");
   EXPECT_EQ(SA::SaveData.levelStarts, 9);
   dev->ResetData();
   EXPECT_EQ(SA::SaveData.level, 0);
