@@ -8,7 +8,8 @@
 // ragdolls lie still (they are all asleep by then).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -70,6 +71,14 @@ void BuildRagdoll(sf::Engine& engine, const glm::vec3& at, const glm::quat& tilt
   }
 }
 
+// This thread's CPU time: on a machine shared with other builds, wall time also counts the
+// time the benchmark waited for a core.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_HundredRagdollsFalling(benchmark::State& state) {
   const bool piled = state.range(0) != 0;
   sf::Engine engine;
@@ -96,13 +105,13 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   const uint64_t bulletBefore = sf::PhysicsWorld::BulletAllocations();
   uint64_t settledFrom = 0, afterFirst = 0;
   int stepIndex = 0;
-  std::chrono::steady_clock::time_point settledStart, tumblingEnd;
-  const auto tumblingStart = std::chrono::steady_clock::now();
+  double settledStart = 0, tumblingEnd = 0;
+  const double tumblingStart = CpuSeconds();
   for (auto _ : state) {
-    if (stepIndex == 150) tumblingEnd = std::chrono::steady_clock::now();
+    if (stepIndex == 150) tumblingEnd = CpuSeconds();
     if (stepIndex++ == 300) {
       settledFrom = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
-      settledStart = std::chrono::steady_clock::now();
+      settledStart = CpuSeconds();
     }
     engine.Step(0.02);
     if (stepIndex == 1) {
@@ -111,10 +120,8 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   }
   // Read before the reporting below allocates.
   const uint64_t total = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
-  const double settledSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - settledStart).count();
-  state.counters["tumbling_us_per_step"] =
-      std::chrono::duration<double>(tumblingEnd - tumblingStart).count() * 1e6 / 150;
+  const double settledSeconds = CpuSeconds() - settledStart;
+  state.counters["tumbling_us_per_step"] = (tumblingEnd - tumblingStart) * 1e6 / 150;
   state.counters["settled_us_per_step"] = settledSeconds * 1e6 / (stepIndex - 300);
   int sleeping = 0;
   std::vector<sf::Rigidbody*> all;
