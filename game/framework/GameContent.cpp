@@ -13,6 +13,7 @@ void RegisterGameContent() {
   RegisterFlowContent();
   RegisterUiContent();
   RegisterShootingContent();
+  RegisterMergeContent();
 }
 
 }  // namespace stickfall

@@ -12,5 +12,6 @@ void RegisterFrameworkContent();
 void RegisterFlowContent();
 void RegisterUiContent();
 void RegisterShootingContent();
+void RegisterMergeContent();
 
 }  // namespace stickfall

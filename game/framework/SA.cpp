@@ -30,7 +30,41 @@ SaveFile& File() {
 
 }  // namespace
 
-void SA::OnCreate() { instance = this; }
+// Tells the record when a frame is running and writes it once at the frame's end (step 8, after
+// every update and routine of the frame).
+class SA::FrameEnd : public sf::EngineSystem {
+ public:
+  void SampleInput() override { SA::_inFrame = true; }
+  void Draw() override {
+    SA::_inFrame = false;
+    SA::Hide::FlushSave();
+  }
+};
+
+namespace {
+SA::FrameEnd* frameEnd = nullptr;
+sf::Engine* frameEndEngine = nullptr;
+}  // namespace
+
+void SA::OnCreate() {
+  instance = this;
+  static FrameEnd theFrameEnd;
+  if (frameEndEngine == nullptr) {
+    frameEnd = &theFrameEnd;
+    frameEndEngine = &engine();
+    frameEndEngine->AddSystem(*frameEnd);
+  }
+}
+
+void SA::OnDestroy() {
+  // Quitting (or the framework object going) writes what the last frame asked for.
+  if (frameEndEngine == &engine()) {
+    frameEndEngine->RemoveSystem(*frameEnd);
+    frameEndEngine = nullptr;
+  }
+  _inFrame = false;
+  Hide::FlushSave();
+}
 
 void SA::StartGame(bool openPanel) {
   if (IsGame()) {
@@ -58,6 +92,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
     if (SaveData.level % 2 == 0) ++SaveData.enviorement_index;
     Save();
   }
+  Hide::FlushSave();  // the level's record reaches the file at its end
   if (!openPanel) return;
   if (delay == 0) {
     OpenResultPanel(win);
@@ -92,11 +127,23 @@ void SA::ReloadScene(int sceneIndex) {
   }
 }
 
-void SA::LoadScene(int sceneIndex) { sf::Engine::Get().scenes.LoadScene(sceneIndex); }
+void SA::LoadScene(int sceneIndex) {
+  Hide::FlushSave();
+  sf::Engine::Get().scenes.LoadScene(sceneIndex);
+}
 
 void SA::Save() {
   if (Settings != nullptr && !Settings->loadSettings.loadSaveData) return;
-  File().Write(SaveData);
+  _savePending = true;
+  if (!_inFrame || !instance) Hide::FlushSave();
+}
+
+void SA::WriteRecord() { File().Write(SaveData); }
+
+void SA::Hide::FlushSave() {
+  if (!_savePending) return;
+  _savePending = false;
+  WriteRecord();
 }
 
 void SA::PlayHaptic(HapticTypes haptic) {
@@ -167,6 +214,12 @@ void SA::Hide::ResetRun() {
   onStart.Clear();
   onEnd.Clear();
   _isGame = false;
+  _savePending = false;
+  _inFrame = false;
+  if (frameEndEngine != nullptr && sf::Engine::Exists() && &sf::Engine::Get() == frameEndEngine) {
+    frameEndEngine->RemoveSystem(*frameEnd);
+  }
+  frameEndEngine = nullptr;
   TheSaveFile().reset();
 }
 

@@ -49,6 +49,10 @@ class SA : public sf::Component {
   // Fades to black, empties onStart and onEnd, then loads the scene.
   static void ReloadScene(int sceneIndex);
   static void LoadScene(int sceneIndex);
+  // Marks the record for saving. Within a frame the file is written once, at the frame's end,
+  // however many times the frame asked (a monster's fall kills dozens of stickmen at once, each
+  // paying coins); level end, scene loads and quitting write at once. Outside a frame, or with no
+  // framework object to keep the frame's end, it writes at once.
   static void Save();
   static int GetLevel() { return SaveData.level; }
   // One haptic pulse, unless the game manager's gate is closed (at most one per 0.1 s).
@@ -60,6 +64,10 @@ class SA : public sf::Component {
   static sf::Color HSVToRGB360(float h, float s, float v, float alpha);
 
   void OnCreate() override;
+  void OnDestroy() override;
+
+  // The engine system that tells when a frame runs and writes a marked record at its end.
+  class FrameEnd;
 
   // Start-up and the framework's development hooks.
   class Hide {
@@ -88,12 +96,18 @@ class SA : public sf::Component {
 
     // Forgets the run: the state a fresh process starts with (tests run many games in one).
     static void ResetRun();
+    // Writes the record now if a save is pending.
+    static void FlushSave();
+    static bool savePending() { return _savePending; }
   };
 
  private:
   static void OpenResultPanel(bool win);
   sf::Routine EndDelay(bool win, float delay);
+  static void WriteRecord();
   static inline bool _isGame = false;
+  static inline bool _savePending = false;
+  static inline bool _inFrame = false;
 };
 
 }  // namespace stickfall
