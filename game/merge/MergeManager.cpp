@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Screen.h"
 #include "game/framework/SA.h"
+#include "game/shooting/PlayerController.h"
 #include "game/merge/CellObject.h"
 #include "game/merge/GridCell.h"
 #include "game/merge/MergeItem.h"
@@ -324,7 +325,11 @@ void MergeManager::LoadObjects() {
   if (skipped) SaveObjects();
 }
 
-void MergeManager::ArmAvatar(int) {}
+void MergeManager::ArmAvatar(int weaponIndex) {
+  if (PlayerController* avatar = PlayerController::scr.Get()) {
+    avatar->weaponUpgrade.ChangeWeapon(weaponIndex);
+  }
+}
 
 void MergeManager::PlayMergeParticle(const glm::vec3&) {}
 
