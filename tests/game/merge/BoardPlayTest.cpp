@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/framework/GameSession.h"
+#include "game/framework/SaveFile.h"
+#include "game/merge/CellObject.h"
+#include "game/merge/GridCell.h"
+#include "game/merge/MergeItem.h"
+#include "game/merge/MergeManager.h"
+#include "tests/support/GameFixture.h"
+
+namespace stickfall::test {
+namespace {
+
+// The shipped game played through the pointer: a record past the first two levels with coins
+// to spend.
+class BoardPlay : public ::testing::Test, public GameFixture {
+ protected:
+  BoardPlay() : session(engine) {
+    engine.resources.Forget<SettingsData>("SettingsData");
+    session.input.AddSource(script);
+    SaveData record;
+    record.level = 2;
+    record.coins = 1000;
+    SaveFile(SaveFile::DefaultPath()).Write(record);
+  }
+  ~BoardPlay() override { session.input.RemoveSource(script); }
+
+  glm::vec2 ScreenOf(const glm::vec3& world) {
+    return glm::vec2(sf::Camera::main()->WorldToScreenPoint(world));
+  }
+  void TapBuy() {
+    sf::Canvas::LayoutAll();
+    for (const auto& object : engine.objects()) {
+      if (object->HierarchyPath() != "Canvas/pan_safeArea/Menu/Buy Button") continue;
+      glm::vec3 corners[4];
+      object->GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
+      script.Tap(engine.time.frameCount(), glm::vec2(corners[0] + corners[2]) * 0.5f);
+      Frames(3);
+      return;
+    }
+    ADD_FAILURE() << "no buy button";
+  }
+  MergeItem::ItemType TypeIn(int cell) {
+    CellObject* piece = MergeManager::scr->cells[static_cast<size_t>(cell)]->cellObject.Get();
+    return piece != nullptr ? piece->GetComponent<MergeItem>()->itemType : MergeItem::ItemType::empty;
+  }
+  glm::vec3 CellWorld(int cell) {
+    return MergeManager::scr->cells[static_cast<size_t>(cell)]->transform().position();
+  }
+
+  GameSession session;
+  sf::ScriptedInput script;
+};
+
+TEST_F(BoardPlay, BuyThreeMergeTwoAndFindTheBoardAgainNextTime) {
+  ASSERT_TRUE(session.Start());
+  Seconds(3);
+  ASSERT_EQ(ActiveScene(), 1);
+  ASSERT_TRUE(MergeManager::scr);
+  for (int k = 0; k < 3; ++k) TapBuy();
+  for (int cell = 0; cell < 3; ++cell) EXPECT_EQ(TypeIn(cell), MergeItem::ItemType::type1) << cell;
+  EXPECT_EQ(SA::SaveData.coins, 1000 - 50 - 75 - 100);
+
+  script.Drag(engine.time.frameCount(), ScreenOf(CellWorld(0)), ScreenOf(CellWorld(1)), 20);
+  Frames(25);
+  EXPECT_EQ(TypeIn(0), MergeItem::ItemType::empty);
+  EXPECT_EQ(TypeIn(1), MergeItem::ItemType::type2);
+  EXPECT_EQ(TypeIn(2), MergeItem::ItemType::type1);
+  EXPECT_FALSE(MergeManager::scr->draggingObject);
+
+  SA::ReloadScene(1);  // leave the level and start it again
+  Seconds(2);
+  ASSERT_TRUE(MergeManager::scr);
+  EXPECT_EQ(TypeIn(0), MergeItem::ItemType::empty);
+  EXPECT_EQ(TypeIn(1), MergeItem::ItemType::type2);
+  EXPECT_EQ(TypeIn(2), MergeItem::ItemType::type1);
+  EXPECT_EQ(SaveFile(SA::Hide::savePath()).Load().Items, SA::SaveData.Items);
+}
+
+}  // namespace
+}  // namespace stickfall::test
