@@ -1,10 +1,18 @@
 #include "game/shooting/Weapon.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "game/shooting/AmmoStorage.h"
+#include "game/shooting/Projectile.h"
 
 namespace stickfall {
 
-void Weapon::OnCreate() { tr = &transform(); }
+void Weapon::OnCreate() {
+  tr = &transform();
+  _ammoStorage = GetComponent<AmmoStorage>();
+}
+
+AmmoStorage* Weapon::ammoStorage() const { return static_cast<AmmoStorage*>(_ammoStorage.Get()); }
 
 void Weapon::AttackRoutine(const glm::vec3& targetPos, bool isRocket) {
   if (!canAttack) {
@@ -18,6 +26,13 @@ void Weapon::AttackRoutine(const glm::vec3& targetPos, bool isRocket) {
   }
 }
 
-void Weapon::Fire(const glm::vec3&, bool) {}
+void Weapon::Fire(const glm::vec3& targetPos, bool isRocket) {
+  AmmoStorage* storage = ammoStorage();
+  if (storage == nullptr || !storage->magazineIsFull()) return;
+  Projectile* projectile = storage->GetBullet();
+  if (projectile == nullptr) return;
+  const glm::vec3 barrel = barrelPoint ? barrelPoint->transform().position() : tr->position();
+  projectile->Launch(barrel, targetPos, isRocket);
+}
 
 }  // namespace stickfall

@@ -12,6 +12,8 @@ class Transform;
 
 namespace stickfall {
 
+class AmmoStorage;
+
 // A gun on one of the avatar's weapon objects. Each frame the concrete weapon picks its target and
 // calls AttackRoutine, which fires once the held time exceeds intervalTime. Only the active weapon
 // object's weapon runs, so switching weapon objects switches guns.
@@ -22,6 +24,7 @@ class Weapon : public sf::Component {
   bool canAttack = false;                // written by the avatar every frame of play
 
   float elapsedTime() const { return _elapsedTime; }
+  AmmoStorage* ammoStorage() const;
 
   void OnCreate() override;
 
@@ -34,6 +37,7 @@ class Weapon : public sf::Component {
   sf::Transform* tr = nullptr;
 
  private:
+  sf::Ref<sf::Component> _ammoStorage;  // the AmmoStorage on the same object
   float _elapsedTime = 0;
 };
 

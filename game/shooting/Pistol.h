@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/shooting/Weapon.h"
+
+namespace stickfall {
+
+// A player weapon: fires bullets at the aim point.
+class Pistol : public Weapon {
+ public:
+  void OnUpdate() override;
+};
+
+}  // namespace stickfall

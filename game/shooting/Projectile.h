@@ -1,0 +1,63 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace sf {
+class SceneObject;
+class Transform;
+}  // namespace sf
+
+namespace stickfall {
+
+class AmmoStorage;
+class Trigger;
+
+enum class ProjectileTypes { Bullet = 0, Rocket = 1 };
+
+// A bullet or rocket from a weapon's storage. Launched, it flies straight at constant speed and
+// checks its trigger every physics step; the first hit, or 5 seconds, switches it off and hands it
+// back to its storage.
+class Projectile : public sf::Component {
+ public:
+  ProjectileTypes myType = ProjectileTypes::Bullet;
+  sf::Ref<sf::SceneObject> bulletParent;  // the bullet model
+  sf::Ref<sf::SceneObject> rocket;        // the rocket model
+  int _damage = 1;
+  float _speed = 40;
+
+  // The point it flies towards: the unit direction from the start to the target, scaled to 500
+  // and taken from the world origin (not from the start point).
+  glm::vec3 targetPosition{0};
+  bool isMoving() const { return _isMove; }
+  bool inFlight() const { return _inFlight; }
+
+  void Launch(const glm::vec3& startPoint, const glm::vec3& targetPoint, bool isRocket);
+  void Hit(sf::SceneObject& obj);
+  void CheckType(bool isRocket) { myType = isRocket ? ProjectileTypes::Rocket : ProjectileTypes::Bullet; }
+  // Switches the projectile off; the first close after a launch returns it to its storage.
+  void CloseTheProjectile();
+
+  // The storage that spawned it, which takes it back when it is switched off.
+  void SetStorage(AmmoStorage* storage);
+
+  void OnCreate() override;
+  void OnPhysicsStep() override { Movement(); }
+
+ private:
+  glm::vec3 CalculateNewTargetPosition(const glm::vec3& targetPoint) const;
+  void ActivateModel();
+  void Movement();
+  sf::Routine DelayCloseTheProjectile();
+
+  bool _isMove = false;
+  bool _inFlight = false;
+  sf::Transform* tr = nullptr;
+  sf::Ref<Trigger> _trigger;
+  sf::Ref<AmmoStorage> _storage;
+};
+
+}  // namespace stickfall
