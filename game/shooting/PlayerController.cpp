@@ -63,6 +63,16 @@ void PlayerController::OnCreate() {
   _collider = GetComponent<sf::Collider>();
 }
 
+void PlayerController::OnStart() {
+  // Every weapon object starts active so that each storage fills its supply while the scene is
+  // built; the board then arms the saved weapon. Without a board in the scene, do it here.
+  if (!_weapon && !weaponUpgrade.weapons.empty()) {
+    const int saved = SA::SaveData.weaponLevel;
+    const int last = static_cast<int>(weaponUpgrade.weapons.size()) - 1;
+    weaponUpgrade.ChangeWeapon(saved < 0 ? 0 : (saved > last ? last : saved));
+  }
+}
+
 void PlayerController::OnUpdate() {
   if (!SA::IsGame() || _isDead) return;
   InputCheck();

@@ -60,6 +60,7 @@ class PlayerController : public sf::Component {
   void StopFiring();
 
   void OnCreate() override;
+  void OnStart() override;
   void OnUpdate() override;
 
  private:

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "game/flow/SettingsScript.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/framework/GameSession.h"
+#include "game/shooting/AimManager.h"
+#include "game/shooting/AmmoStorage.h"
+#include "game/shooting/Health.h"
+#include "game/shooting/PlayerController.h"
+#include "game/shooting/Projectile.h"
+#include "tests/support/GameFixture.h"
+
+namespace stickfall::test {
+namespace {
+
+// The shipped scenes, started as the executable starts them: press start, then hold and drag.
+class ShootPhase : public ::testing::Test, public GameFixture {
+ protected:
+  ShootPhase() : session(engine) {
+    engine.resources.Forget<SettingsData>("SettingsData");
+    session.input.AddSource(script);
+  }
+  ~ShootPhase() override { session.input.RemoveSource(script); }
+
+  sf::SceneObject* Find(const std::string& path) {
+    for (const auto& object : engine.objects()) {
+      if (object->HierarchyPath() == path && &object->scene() == &engine.scenes.activeScene()) {
+        return object.get();
+      }
+    }
+    ADD_FAILURE() << "no object " << path;
+    return nullptr;
+  }
+  void StartLevel() {
+    ASSERT_TRUE(session.Start());
+    Seconds(3);
+    ASSERT_EQ(ActiveScene(), 1);
+    sf::Canvas::LayoutAll();
+    sf::SceneObject* start = Find("Canvas/pan_safeArea/Menu/Start Button");
+    ASSERT_NE(start, nullptr);
+    glm::vec3 corners[4];
+    start->GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
+    script.Tap(engine.time.frameCount(), glm::vec2(corners[0] + corners[2]) * 0.5f);
+    Frames(3);
+    ASSERT_TRUE(SA::IsGame());
+  }
+  std::vector<Projectile*> Flying() {
+    std::vector<Projectile*> flying;
+    for (const auto& object : engine.objects()) {
+      Projectile* p = object->GetComponent<Projectile>();
+      if (p != nullptr && p->inFlight() && &object->scene() == &engine.scenes.activeScene()) {
+        flying.push_back(p);
+      }
+    }
+    return flying;
+  }
+
+  GameSession session;
+  sf::ScriptedInput script;
+};
+
+TEST_F(ShootPhase, HoldingAndDraggingFiresFromTheBarrelAtTheAimPointAndDamagesWhatItHits) {
+  StartLevel();
+  PlayerController* player = PlayerController::scr.Get();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->weapon(), nullptr);
+  // A crate with hit points in the middle of the screen, where the drag takes the marker.
+  const sf::Camera* camera = sf::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  sf::SceneObject* crate = engine.CreateObject("Crate");
+  crate->transform().SetPosition({0, 1.5f, 15});
+  crate->AddComponent<sf::BoxCollider>()->size = {3, 3, 3};
+  Health* health = crate->AddComponent<Health>();
+  health->InitializeHealth(100);
+
+  const glm::vec2 centre = glm::vec2(camera->WorldToScreenPoint({0, 1.5f, 15}));
+  const glm::vec2 marker = glm::vec2(AimManager::scr->transform().position());
+  // A drag moves the marker by pixels x mulX x sens x aim speed: aim the drag so it ends there.
+  const float scale = SettingsScript::mulX * SettingsScript::sens * AimManager::scr->_aimSpeed;
+  const glm::vec2 from(360, 400);
+  const uint64_t at = engine.time.frameCount();
+  script.Down(at, from);
+  script.Move(at + 2, from + (centre - marker) / scale * 0.5f);
+  script.Move(at + 4, from + (centre - marker) / scale);
+  Frames(8);
+  EXPECT_NEAR(AimManager::scr->transform().position().x, centre.x, 2);
+  EXPECT_NEAR(AimManager::scr->transform().position().y, centre.y, 2);
+  const glm::vec3 hitPoint = AimManager::scr->hitPoint;
+  EXPECT_NEAR(hitPoint.z, 13.5f, 0.01f) << "the ray meets the crate's front face";
+
+  std::vector<Projectile*> flying;
+  for (int i = 0; i < 60 && flying.empty(); ++i) {  // the first weapon fires every half second
+    Frames(1);
+    flying = Flying();
+  }
+  ASSERT_FALSE(flying.empty());
+  Frames(3);  // a few steps out of the barrel
+  const glm::vec3 barrel = player->weapon()->barrelPoint->transform().position();
+  const Projectile* shot = flying.front();
+  // On its way from the barrel: its direction is the aim direction (measured from the origin).
+  const glm::vec3 travelled = glm::normalize(shot->transform().position() - barrel);
+  EXPECT_GT(glm::dot(travelled, glm::normalize(hitPoint - barrel)), 0.99f);
+  EXPECT_GT(glm::dot(travelled, glm::normalize(player->transform().forward())), 0.9f)
+      << "the avatar turned to aim";
+
+  Frames(60);
+  EXPECT_LT(health->currentHealth(), 100);
+  script.Up(engine.time.frameCount(), from);
+  Frames(2);
+  EXPECT_FALSE(player->weapon()->canAttack);
+}
+
+// Far more than one supply of shots from the fastest gun: it is still firing at the end.
+TEST_F(ShootPhase, AMinigunHeldForOverFiveHundredShotsIsStillFiring) {
+  StartLevel();
+  PlayerController* player = PlayerController::scr.Get();
+  player->weaponUpgrade.ChangeWeapon(5);
+  AmmoStorage* storage = player->weapon()->ammoStorage();
+  ASSERT_NE(storage, nullptr);
+  script.Down(engine.time.frameCount(), {360, 400});
+  int reloads = storage->reloadCount();
+  Seconds(60);  // 0.08 s a shot: about 700 shots
+  const int magazines = storage->reloadCount() - reloads;
+  EXPECT_GT(magazines * storage->_reloadBulletCount, 600);
+  const int before = storage->bulletIndex();
+  const int reloadsBefore = storage->reloadCount();
+  Seconds(0.5);
+  EXPECT_TRUE(storage->bulletIndex() != before || storage->reloadCount() != reloadsBefore);
+  EXPECT_FALSE(Flying().empty());
+}
+
+}  // namespace
+}  // namespace stickfall::test
