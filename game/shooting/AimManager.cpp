@@ -5,9 +5,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "game/shooting/DeltaScript.h"
 #include "game/shooting/EnemyWaveLink.h"
 #include "game/shooting/InputPlayer.h"
-#include "game/shooting/PointerDelta.h"
 #include "game/shooting/ScreenBounds.h"
 
 namespace stickfall {
@@ -20,10 +20,9 @@ void AimManager::OnStart() {
 
 void AimManager::OnUpdate() {
   _move = InputPlayer::scr && InputPlayer::scr->isAim;
-  if (_move) {
-    const glm::vec2 delta = PointerDelta::Current();
-    _deltaX = delta.x * _aimSpeed;
-    _deltaY = _aimSpeed * delta.y;
+  if (_move && DeltaScript::scr) {
+    _deltaX = DeltaScript::scr->deltaX * _aimSpeed;
+    _deltaY = _aimSpeed * DeltaScript::scr->deltaY;
     transform().SetPosition(transform().position() + glm::vec3(_deltaX, _deltaY, 0));
   }
   Follow();
