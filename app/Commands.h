@@ -18,6 +18,9 @@ void AddAssetsCommand(CLI::App& cli, CommandResult& result);
 // `stickfall assets format`: rewrites content files in the canonical layout; added under the
 // `assets` command (app/AssetsFormatCommand.cpp).
 void AddAssetsFormatCommand(CLI::App& assets, CommandResult& result);
+// `stickfall assets prepare-grid`: lays out the merge board's cells in its template; added under
+// the `assets` command (app/PrepareGridCommand.cpp).
+void AddPrepareGridCommand(CLI::App& assets, CommandResult& result);
 // `stickfall save show|check|set|reset`: the save-record inspector (app/SaveCommand.cpp).
 void AddSaveCommand(CLI::App& cli, CommandResult& result);
 

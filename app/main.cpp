@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
                "Reload content files edited while the game runs (development)");
   stickfall::CommandResult command;
   stickfall::AddAssetsCommand(cli, command);
+  stickfall::AddPrepareGridCommand(*cli.get_subcommand("assets"), command);
   stickfall::AddSaveCommand(cli, command);
   // The data folder must be known before a sub-command's callback runs.
   cli.parse_complete_callback([&dataDir] {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -78,6 +79,26 @@ TEST_F(BoardPlay, BuyThreeMergeTwoAndFindTheBoardAgainNextTime) {
   EXPECT_EQ(TypeIn(1), MergeItem::ItemType::type2);
   EXPECT_EQ(TypeIn(2), MergeItem::ItemType::type1);
   EXPECT_EQ(SaveFile(SA::Hide::savePath()).Load().Items, SA::SaveData.Items);
+}
+
+TEST_F(BoardPlay, TheShippedGridIsWhatPrepareGridLaysOut) {
+  sf::ObjectTemplate* board = engine.resources.Load<sf::ObjectTemplate>("Merge/Board");
+  ASSERT_NE(board, nullptr);
+  auto* shipped = board->root()->GetComponent<MergeManager>();
+  ASSERT_EQ(shipped->cells.size(), 9u);
+  std::vector<std::pair<std::string, glm::vec3>> before;
+  for (const auto& cell : shipped->cells) {
+    before.emplace_back(cell->gameObject().name, cell->transform().localPosition());
+  }
+  auto* prepared = board->Instantiate()->GetComponent<MergeManager>();
+  prepared->PrepareGrid(prepared->gridCount);
+  ASSERT_EQ(prepared->cells.size(), before.size());
+  for (size_t k = 0; k < before.size(); ++k) {
+    EXPECT_EQ(prepared->cells[k]->gameObject().name, before[k].first);
+    EXPECT_EQ(prepared->cells[k]->transform().localPosition(), before[k].second) << k;
+  }
+  // The weapon cell lies beside the grid, outside the cell list.
+  EXPECT_NE(shipped->selectedCell.Get(), nullptr);
 }
 
 }  // namespace
