@@ -6,7 +6,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/framework/GameSession.h"
 #include "game/framework/SaveFile.h"
+#include "engine/ui/Text.h"
+#include "game/merge/CanvasWeapon.h"
 #include "game/merge/CellObject.h"
+#include "game/merge/MoneyManager.h"
 #include "game/merge/GridCell.h"
 #include "game/merge/MergeItem.h"
 #include "game/merge/MergeManager.h"
@@ -61,7 +64,9 @@ TEST_F(BoardPlay, BuyThreeMergeTwoAndFindTheBoardAgainNextTime) {
   Seconds(3);
   ASSERT_EQ(ActiveScene(), 1);
   ASSERT_TRUE(MergeManager::scr);
+  EXPECT_TRUE(CanvasWeapon::scr);  // the unlock screen is ready before the first merge
   for (int k = 0; k < 3; ++k) TapBuy();
+  EXPECT_EQ(MoneyManager::scr->coins->text, "775");
   for (int cell = 0; cell < 3; ++cell) EXPECT_EQ(TypeIn(cell), MergeItem::ItemType::type1) << cell;
   EXPECT_EQ(SA::SaveData.coins, 1000 - 50 - 75 - 100);
 
