@@ -13,6 +13,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/LayerNames.h"
+#include "engine/assets/MeshShapeField.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConeTwistJoint.h"
@@ -229,7 +230,10 @@ inline void Reflect<SkinnedMeshRenderer>(Reflector<SkinnedMeshRenderer>& r) {
   r.Field("bones", &SkinnedMeshRenderer::bones);
 }
 template <>
-inline void Reflect<MeshFilter>(Reflector<MeshFilter>&) {}
+inline void Reflect<MeshFilter>(Reflector<MeshFilter>& r) {
+  // A built-in mesh by description; MeshLibrary shares one mesh among equal descriptions.
+  r.Property("mesh", &MeshFilter::shape, &MeshFilter::SetShape);
+}
 template <>
 inline void Reflect<ParticleSystem>(Reflector<ParticleSystem>& r) {
   using P = ParticleSystem;

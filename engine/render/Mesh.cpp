@@ -169,6 +169,21 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
   return mesh;
 }
 
+Mesh Mesh::Cone(float radius, float height, int segments) {
+  Mesh mesh;
+  mesh.name = "Cone";
+  const float half = height * 0.5f;
+  // The side's normal leans up by the slope: (height, radius) across and up, normalised.
+  const float across = height / std::sqrt(height * height + radius * radius);
+  const float up = radius / std::sqrt(height * height + radius * radius);
+  AddGrid(mesh, segments, 1, [&](float u, float v) {
+    return Vertex{Around(u, radius * (1 - v), -half + height * v), Around(u, across, up)};
+  });
+  AddDisc(mesh, radius, -half, -1, segments);
+  mesh.RecalculateBounds();
+  return mesh;
+}
+
 Mesh Mesh::Plane(float width, float depth) {
   Mesh mesh;
   mesh.name = "Plane";

@@ -41,6 +41,8 @@ class Mesh {
   // `height` is the whole length, caps included; shorter than 2 × radius makes a sphere.
   static Mesh Capsule(float radius = 0.5f, float height = 2, int segments = 24, int rings = 6);
   static Mesh Cylinder(float radius = 0.5f, float height = 2, int segments = 24);
+  // Its base disc at -height / 2, its tip at +height / 2.
+  static Mesh Cone(float radius = 0.5f, float height = 1, int segments = 24);
   // Lies in the xz plane facing +y.
   static Mesh Plane(float width = 10, float depth = 10);
 

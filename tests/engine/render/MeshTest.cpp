@@ -29,6 +29,7 @@ std::vector<Shape> Shapes() {
           {"capsule", Mesh::Capsule(0.5f, 2), {0, 0, 0}, {0.5f, 1, 0.5f}},
           {"short capsule", Mesh::Capsule(0.5f, 0.2f), {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
           {"cylinder", Mesh::Cylinder(0.5f, 2), {0, 0, 0}, {0.5f, 1, 0.5f}},
+          {"cone", Mesh::Cone(0.5f, 2, 4), {0, 0, 0}, {0.5f, 1, 0.5f}},
           {"plane", Mesh::Plane(10, 4), {0, 0, 0}, {5, 0, 2}},
           {"stickman", Mesh::Stickman(1.8f), {0, 0.9f, 0}, {0.18f, 0.9f, 0.2f}}};
 }
