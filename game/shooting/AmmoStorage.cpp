@@ -69,12 +69,12 @@ void AmmoStorage::LoadTheMagazine() {
     _bulletIndex = _reloadBulletCount;
     if (!_shortReported) {
       sf::Log::Warning("AmmoStorage on \"" + gameObject().HierarchyPath() +
-                       "\": the supply is short of a magazine; waiting for projectiles in flight");
+                       "\": the supply is short of a magazine; waiting for projectiles in flight "
+                       "(said once per storage)");
       _shortReported = true;
     }
     return;
   }
-  _shortReported = false;
   _magazineList.assign(_bulletList.begin(), _bulletList.begin() + _reloadBulletCount);
   _bulletList.erase(_bulletList.begin(), _bulletList.begin() + _reloadBulletCount);
   _bulletIndex = 0;
