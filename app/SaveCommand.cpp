@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -255,7 +256,7 @@ void AddSaveCommand(CLI::App& cli, CommandResult& result) {
   const auto dataFolderOption = [arguments](CLI::App* command) {
     command->add_option("--data-dir", arguments->dataDir, "The data folder holding the save file");
   };
-  const auto command = [arguments, run](int (*body)()) {
+  const auto command = [arguments, run](std::function<int()> body) {
     return [arguments, run, body] {
       if (!arguments->dataDir.empty()) sf::DataFolder::SetOverride(arguments->dataDir);
       run(body());
@@ -281,18 +282,18 @@ void AddSaveCommand(CLI::App& cli, CommandResult& result) {
 
   CLI::App* check = save->add_subcommand(
       "check", "Decode any file; exit with 1 and the reason when it is not a save record");
-  check->add_option("FILE", arguments->file, "The file to decode")->required();
-  check->callback([run, arguments] { run(Check(arguments->file)); });
+  check->add_option("FILE", arguments->file, "The file to decode (else the data folder's save file)");
+  dataFolderOption(check);
+  check->callback(command([arguments] {
+    return Check(arguments->file.empty() ? SavePathToRead().string() : arguments->file);
+  }));
 
   CLI::App* set = save->add_subcommand(
       "set", "Change fields and write the record: level=12 coins=500 Items[3].itemIndex=2 ...");
   set->add_option("FIELD=VALUE", arguments->assignments, "Assignments, applied in order")
       ->required();
   dataFolderOption(set);
-  set->callback([run, arguments] {
-    if (!arguments->dataDir.empty()) sf::DataFolder::SetOverride(arguments->dataDir);
-    run(Set(arguments->assignments));
-  });
+  set->callback(command([arguments] { return Set(arguments->assignments); }));
 
   CLI::App* reset = save->add_subcommand("reset", "Replace the record with a new one");
   dataFolderOption(reset);

@@ -124,6 +124,7 @@ TEST_F(CommandLine, RefusalsSayWhatIsWrongWithTheirExitCode) {
       {{"save", "set", "coins=12x"}, 2, "coins takes a whole number from 0 to 2147483647, not \"12x\""},
       {{"save", "set", "privacyPolicyAccepted=yes"}, 2, "privacyPolicyAccepted takes true or false"},
       {{"save", "set", "gold=5"}, 2, "unknown field \"gold\""},
+      {{"save", "check"}, 1, "save.data: no such file"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -155,6 +156,11 @@ TEST_F(CommandLine, TheSaveToolTakesTheDataFolderOnEitherSideAndOnlyWritesWhenIt
   run = Stickfall({"save", "--data-dir", Data(), "show"});
   EXPECT_NE(run.output.find("\"coins\": 500"), std::string::npos) << run.output;
   EXPECT_EQ(SaveFile(folder / "save.data").Load().Items[4].cellIndex, 8);
+  run = Stickfall({"save", "check", "--data-dir", Data()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find((folder / "save.data").string() + ": a save record, level 12, 500 coins"),
+            std::string::npos)
+      << run.output;
 
   run = Stickfall({"save", "reset", "--data-dir", Data()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
