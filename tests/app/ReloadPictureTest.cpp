@@ -3,8 +3,6 @@
 // black over everything, catching every click).
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,31 +14,12 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/framework/GameSession.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/Picture.h"
 
 namespace stickfall::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// RGBA rows top-down, as the file holds them; read at screen points (pixels from bottom-left).
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> pixels;
-  bool Load(const fs::path& path) {
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (data == nullptr) return false;
-    pixels.assign(data, data + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(data);
-    return true;
-  }
-  glm::vec3 At(glm::vec2 point) const {
-    const int x = std::clamp(static_cast<int>(point.x), 0, width - 1);
-    const int y = std::clamp(height - 1 - static_cast<int>(point.y), 0, height - 1);
-    const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-  }
-};
 
 // The shipped content, copied so the test can edit it.
 class ReloadPicture : public ::testing::Test, public GameFixture {
