@@ -14,6 +14,7 @@ void RegisterGameContent() {
   RegisterUiContent();
   RegisterShootingContent();
   RegisterMergeContent();
+  RegisterWorldContent();
 }
 
 }  // namespace stickfall

@@ -13,5 +13,6 @@ void RegisterFlowContent();
 void RegisterUiContent();
 void RegisterShootingContent();
 void RegisterMergeContent();
+void RegisterWorldContent();
 
 }  // namespace stickfall
