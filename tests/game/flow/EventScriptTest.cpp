@@ -115,6 +115,13 @@ TEST(SettingsScriptFactors, ScaleADragToThePortraitReferenceScreen) {
   screen.SetSize(720, 1280);
   run.engine.CreateObject("Again")->AddComponent<SettingsScript>();
   EXPECT_FLOAT_EQ(SettingsScript::mulX, 2.0f / 3.0f);
+  // A taller phone than the reference shape: the width and the height each scale on their own,
+  // which the 9:16 screen above, the reference's own shape, cannot tell apart.
+  SettingsScript::ResetRun();
+  screen.SetSize(1080, 2340);
+  run.engine.CreateObject("Tall")->AddComponent<SettingsScript>();
+  EXPECT_FLOAT_EQ(SettingsScript::mulX, 720.0f / 1080.0f);
+  EXPECT_FLOAT_EQ(SettingsScript::mulY, 1280.0f / 2340.0f);
   SettingsScript::ResetRun();
   run.engine.RemoveSystem(screen);
 }
