@@ -12,6 +12,7 @@
 #include "engine/services/Screen.h"
 #include "game/framework/SA.h"
 #include "game/shooting/PlayerController.h"
+#include "game/world/ParticleManager.h"
 #include "game/merge/CellObject.h"
 #include "game/merge/GridCell.h"
 #include "game/merge/MergeItem.h"
@@ -331,7 +332,13 @@ void MergeManager::ArmAvatar(int weaponIndex) {
   }
 }
 
-void MergeManager::PlayMergeParticle(const glm::vec3&) {}
+void MergeManager::PlayMergeParticle(const glm::vec3& position) {
+  // A board without the scene's effect pools (a test board, a scene under construction) places
+  // its pieces all the same.
+  if (ParticleManager* particles = ParticleManager::scr.Get()) {
+    particles->PlayParticle(ParticleManager::ParticleType::mergeParticle, position);
+  }
+}
 
 void MergeManager::BoardChanged() {
   SaveObjects();

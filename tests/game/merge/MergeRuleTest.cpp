@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/TutorialScript.h"
 #include "game/merge/CanvasWeapon.h"
 #include "game/merge/MoneyManager.h"
 #include "game/merge/WeaponBtn.h"
+#include "game/world/DamageIndicator.h"
+#include "game/world/DamageTextScript.h"
+#include "game/world/ParticleManager.h"
 #include "tests/game/merge/BoardFixture.h"
 
 namespace stickfall::test {
@@ -14,7 +21,8 @@ namespace {
 using T = MergeItem::ItemType;
 
 // The board with the unlock screen (eight display objects under a weapon panel), the game
-// manager's colours and a tutorial with five steps.
+// manager's colours, a tutorial with five steps, and the scene's effect pools with two merge
+// sparkles (and a muzzle flash the board must not play).
 class MergeRule : public ::testing::Test, public BoardFixture {
  protected:
   MergeRule() {
@@ -39,6 +47,29 @@ class MergeRule : public ::testing::Test, public BoardFixture {
       tutorial->stateSettings.push_back({"step", {steps.back()}});
     }
     tutorialObject->SetActive(true);
+
+    ParticleManager::scr = nullptr;
+    sf::SceneObject* effects = Inactive("Particles");
+    particles = effects->AddComponent<ParticleManager>();
+    for (auto [type, name] : {std::pair{ParticleManager::ParticleType::weaponFire, "Flash"},
+                              std::pair{ParticleManager::ParticleType::mergeParticle, "Sparkle"}}) {
+      StoreTemplate(std::string("Test/") + name,
+                    {{"name", name}, {"components", {{{"type", "ParticleSystem"}}}}});
+      ParticleManager::ParticleClass entry;
+      entry.particleType = type;
+      entry.particlePrefab = Template(std::string("Test/") + name);
+      entry.poolCount = 2;
+      particles->particleClasses.push_back(std::move(entry));
+    }
+    effects->SetActive(true);
+  }
+  // Every play of each copy, in pool order: flashes first, then sparkles.
+  std::vector<int> Plays() const {
+    std::vector<int> plays;
+    for (const auto& entry : particles->particleClasses) {
+      for (const auto& copy : entry.particles) plays.push_back(copy->playCount());
+    }
+    return plays;
   }
   void StartTutorialLevel() {
     SA::SaveData.level = 1;
@@ -51,6 +82,7 @@ class MergeRule : public ::testing::Test, public BoardFixture {
   GameManager* game = nullptr;
   TutorialScript* tutorial = nullptr;
   std::vector<sf::SceneObject*> steps;
+  ParticleManager* particles = nullptr;
 };
 
 TEST_F(MergeRule, TwoEqualPiecesOnTheGridBecomeOneOfTheNextType) {
@@ -58,7 +90,14 @@ TEST_F(MergeRule, TwoEqualPiecesOnTheGridBecomeOneOfTheNextType) {
   Frames(1);
   CellObject* dragged = Put(0, 0);
   CellObject* target = Put(0, 4);
+  // The weapon piece is placed without a sparkle; each restored piece plays one.
+  EXPECT_EQ(Plays(), (std::vector<int>{0, 0, 1, 1}));
   DragTo(dragged, CellXZ(4));
+  // The new piece sparkles where it stands, with the next copy of the pool (the first again).
+  EXPECT_EQ(Plays(), (std::vector<int>{0, 0, 2, 1}));
+  ASSERT_NE(PieceIn(4), nullptr);
+  EXPECT_EQ(particles->particleClasses[1].particles[0]->transform().position(),
+            PieceIn(4)->transform().position());
   EXPECT_FALSE(dragged->gameObject().activeSelf());
   EXPECT_FALSE(target->gameObject().activeSelf());
   ASSERT_NE(PieceIn(4), nullptr);
@@ -182,6 +221,27 @@ class Buying : public MergeRule {
     Frames(1);
     return button;
   }
+  // Floating numbers on a world-space canvas, with white in the colour table.
+  DamageIndicator* MakeNumbers() {
+    DamageIndicator::scr = nullptr;
+    StoreTemplate("Test/Label", {{"name", "Label"},
+                                 {"components", {{{"type", "DamageTextScript"}}}},
+                                 {"children", {{{"name", "Text"}, {"components", {{{"type", "Text"}}}}}}}});
+    sf::SceneObject* canvas = Canvas("Numbers Canvas");
+    canvas->GetComponent<sf::Canvas>()->renderMode = sf::RenderMode::WorldSpace;
+    sf::SceneObject* object = Inactive("Numbers", &canvas->transform());
+    auto* numbers = object->AddComponent<DamageIndicator>();
+    numbers->count = 3;
+    numbers->prefText = Template("Test/Label");
+    numbers->moveCurve.AddKey(0, 0);
+    numbers->moveCurve.AddKey(1, 1);
+    numbers->scaleCurve.AddKey(0, 1);
+    numbers->scaleCurve.AddKey(1, 1);
+    numbers->colors = {{"Red", DamageIndicator::ColorType::Red, {1, 0, 0, 1}},
+                       {"White", DamageIndicator::ColorType::White, {1, 1, 1, 1}}};
+    object->SetActive(true);
+    return numbers;
+  }
   MoneyManager* money = nullptr;
 };
 
@@ -248,12 +308,21 @@ TEST_F(Buying, TheFirstTwoPurchasesOfTheTutorialAreItsSteps) {
 TEST_F(Buying, AKillPaysItsCoinsPlusTwoPerIncomeLevel) {
   Start();
   MakeButton();
+  DamageIndicator* numbers = MakeNumbers();
+  int shown = 0;
   for (const auto [income, gain] : {std::pair{0, 10}, std::pair{3, 16}}) {
     SA::SaveData.coins = 5;
     SA::SaveData.incomeLevel = income;
     money->GainMoney(10, {1, 2, 3});
     EXPECT_EQ(SA::SaveData.coins, 5 + gain);
     EXPECT_EQ(money->coins->text, std::to_string(5 + gain));
+    // The gain floats up where the kill happened, in white.
+    ASSERT_EQ(numbers->index, ++shown);
+    const DamageTextScript& label = *numbers->damageTexts[static_cast<size_t>(shown - 1)];
+    EXPECT_TRUE(label.active);
+    EXPECT_EQ(label.txt->text, "+" + std::to_string(gain));
+    EXPECT_EQ(label.txt->color, glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(label.tr->position(), glm::vec3(1, 2, 3));
   }
 }
 
