@@ -20,26 +20,53 @@ bool IsOwnedElsewhere(const std::filesystem::path& relative) {
   return relative == "Layers.json";
 }
 
+// What would stop the game from starting: it opens the scene at build index 0 of the list, and
+// every entry must name a scene file.
 void CheckSceneList(const Json& json, ContentReader& reader) {
   const std::vector<SceneList::Entry> entries = SceneList::ReadList(json, reader);
   auto at = reader.At("scenes");
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const std::filesystem::path file = ContentFiles::FileOf(entries[i].scene);
+  const Json& list = json.is_object() && json.contains("scenes") ? json["scenes"] : Json();
+  if (list.is_array() && list.empty()) {
+    reader.Fail("the scene list is empty: the game has no scene to start");
+  } else if (list.is_array() &&
+             std::none_of(entries.begin(), entries.end(),
+                          [](const SceneList::Entry& entry) { return entry.index == 0; })) {
+    reader.Fail("no scene has build index 0: the game starts with it");
+  }
+  size_t entry = 0;
+  for (size_t i = 0; i < list.size() && entry < entries.size(); ++i) {
+    // ReadList drops broken entries; match the sound ones back to their place in the file.
+    if (!list[i].is_object() || list[i].value("scene", Json()) != entries[entry].scene) continue;
+    const SceneList::Entry& scene = entries[entry++];
+    auto atEntry = reader.At(i);
+    auto atScene = reader.At("scene");
+    const std::filesystem::path file = ContentFiles::FileOf(scene.scene);
     std::error_code error;
     if (file.empty() || !std::filesystem::is_regular_file(file, error)) {
-      auto atEntry = reader.At(i);
-      auto atScene = reader.At("scene");
-      reader.Fail("expected the resource path of a scene file, nothing is at \"" +
-                  entries[i].scene + "\"");
+      reader.Fail("expected the resource path of a scene file, nothing is at \"" + scene.scene +
+                  "\"");
+      continue;
+    }
+    std::vector<std::string> ignored;  // the file's own faults are reported when it is checked
+    const std::optional<Json> parsed = ContentReader::ParseFile(file, "", ignored);
+    const Json kind = parsed && parsed->is_object() ? parsed->value("kind", Json()) : Json();
+    if (parsed && kind != "scene") {
+      reader.Fail("expected the resource path of a scene file, \"" + scene.scene + "\" is " +
+                  (kind.is_string() ? "a " + kind.get<std::string>() + " file"
+                                    : std::string("no scene")));
     }
   }
 }
 
-void CheckFile(Engine& engine, const Json& json, ContentReader& reader) {
-  const std::string kind = json.is_object() ? json.value("kind", std::string()) : std::string();
+void CheckFile(Engine& engine, const Json& json, const std::string& resourcePath,
+               ContentReader& reader) {
+  const Json kindValue = json.is_object() ? json.value("kind", Json()) : Json();
+  const std::string kind = kindValue.is_string() ? kindValue.get<std::string>() : std::string();
   if (kind == "settings") {
     SettingsLoader::Read(json, reader);
   } else if (kind == "template") {
+    // On the chain of templates being built, so an instance of itself is seen as one.
+    ObjectTemplate::BuildScope building(resourcePath);
     ObjectTemplate::Read(json, reader);  // freed at once, taking its objects along
   } else if (kind == "scene") {
     Scene scratch(Scene::Kind::Templates, "check", -1);
@@ -83,15 +110,32 @@ std::vector<std::string> AssetChecker::CheckFolder(Engine& engine,
   lastFileCount = files.size();
   const std::filesystem::path previousRoot = Resources::Root();
   Resources::SetRoot(root);  // references inside the files resolve in the folder being checked
+  std::error_code missing;
+  if (only.empty() && !std::filesystem::is_regular_file(root / "Scenes.json", missing)) {
+    errors.push_back(ContentFiles::Shown(root / "Scenes.json") +
+                     ": /: no scene list: the game has no scene to start");
+  }
+  // Templates loaded on the way (instanced by the file being checked) report here too.
+  std::vector<std::string>* previousCollector = ContentFiles::collector;
+  ContentFiles::collector = &errors;
   for (const std::filesystem::path& file : files) {
     const std::string shown = ContentFiles::Shown(file);
     const std::optional<Json> json = ContentReader::ParseFile(file, shown, errors);
     if (!json) continue;
     ContentReader reader(shown, errors);
-    CheckFile(engine, *json, reader);
+    reader.checking = true;
+    const std::string resourcePath =
+        std::filesystem::relative(file, root).replace_extension().generic_string();
+    CheckFile(engine, *json, resourcePath, reader);
   }
+  ContentFiles::collector = previousCollector;
   Resources::SetRoot(previousRoot);
-  return errors;
+  // A template that several files instance is loaded once, but a fault may still be met twice.
+  std::vector<std::string> unique;
+  for (std::string& error : errors) {
+    if (std::find(unique.begin(), unique.end(), error) == unique.end()) unique.push_back(error);
+  }
+  return unique;
 }
 
 }  // namespace sf

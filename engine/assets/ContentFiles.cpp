@@ -53,6 +53,10 @@ bool ContentFiles::CheckKind(const Json& json, std::string_view kind, ContentRea
 }
 
 void ContentFiles::LogErrors(const std::vector<std::string>& errors) {
+  if (collector != nullptr) {
+    collector->insert(collector->end(), errors.begin(), errors.end());
+    return;
+  }
   for (const std::string& error : errors) Log::Error(error);
 }
 

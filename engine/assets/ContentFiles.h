@@ -25,6 +25,9 @@ class ContentFiles {
   // True when the file's "kind" is `kind`; otherwise says so through the reader.
   static bool CheckKind(const Json& json, std::string_view kind, ContentReader& reader);
   static void LogErrors(const std::vector<std::string>& errors);
+  // While set, LogErrors adds to this list instead of the log: the checker collects the faults of
+  // files loaded on the way (a template that a scene instances).
+  static inline std::vector<std::string>* collector = nullptr;
 };
 
 }  // namespace sf

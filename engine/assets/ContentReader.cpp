@@ -1,5 +1,7 @@
 #include "engine/assets/ContentReader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -59,9 +61,94 @@ SceneObject* ContentReader::Resolve(std::string_view path) const {
   return nullptr;
 }
 
+namespace {
+
+// The JSON path of the value being read at some point of a walk over a file.
+struct PathFrame {
+  bool list = false;
+  size_t index = 0;     // lists: the entry being read
+  std::string key;      // objects: the last key seen
+  bool expectKey = false;
+};
+
+// The path inside the first `count` frames (all of them by default).
+std::string PathOf(const std::vector<PathFrame>& frames, size_t count = SIZE_MAX) {
+  std::string path;
+  for (size_t i = 0; i < std::min(count, frames.size()); ++i) {
+    const PathFrame& frame = frames[i];
+    if (frame.list) {
+      path += "/" + std::to_string(frame.index);
+    } else if (!frame.key.empty()) {
+      path += "/" + frame.key;
+    }
+  }
+  return path.empty() ? "/" : path;
+}
+
+// A walk over the raw text, before the parser sees it: the parser and the readers after it
+// recurse once per level, and a file of 10 000 nested lists must not take the stack down. Only
+// brackets, commas, colons and texts matter here; anything else malformed is left to the parser.
+std::optional<std::string> ScanLimits(const std::string& content) {
+  std::vector<PathFrame> frames;
+  const size_t size = content.size();
+  for (size_t i = 0; i < size; ++i) {
+    const char c = content[i];
+    if (c == '"') {
+      const size_t begin = i + 1;
+      size_t j = begin;
+      while (j < size && content[j] != '"') j += content[j] == '\\' ? 2 : 1;
+      const size_t length = std::min(j, size) - begin;
+      if (length > ContentReader::kMaxTextBytes) {
+        return PathOf(frames) + ": a text of " + std::to_string(length) +
+               " bytes is past the limit of " + std::to_string(ContentReader::kMaxTextBytes);
+      }
+      if (!frames.empty() && !frames.back().list && frames.back().expectKey) {
+        frames.back().key = content.substr(begin, length);
+      }
+      i = j;
+    } else if (c == '[' || c == '{') {
+      if (frames.size() >= ContentReader::kMaxDepth) {
+        return PathOf(frames) + ": lists and objects nest deeper than the limit of " +
+               std::to_string(ContentReader::kMaxDepth);
+      }
+      PathFrame frame;
+      frame.list = c == '[';
+      frame.expectKey = c == '{';
+      frames.push_back(std::move(frame));
+    } else if (c == ']' || c == '}') {
+      if (!frames.empty()) frames.pop_back();
+    } else if (c == ',' && !frames.empty()) {
+      PathFrame& frame = frames.back();
+      ++frame.index;
+      frame.expectKey = !frame.list;
+      if (frame.index >= ContentReader::kMaxElements) {
+        return PathOf(frames, frames.size() - 1) + ": " + (frame.list ? "a list" : "an object") +
+               " holds more than the limit of " + std::to_string(ContentReader::kMaxElements) +
+               (frame.list ? " entries" : " keys");
+      }
+    } else if (c == ':' && !frames.empty()) {
+      frames.back().expectKey = false;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Json> ContentReader::ParseFile(const std::filesystem::path& file,
                                              const std::string& shown,
                                              std::vector<std::string>& errors) {
+  std::error_code error;
+  const uintmax_t bytes = std::filesystem::file_size(file, error);
+  if (error) {
+    errors.push_back(shown + ": cannot be read");
+    return std::nullopt;
+  }
+  if (bytes > kMaxFileBytes) {
+    errors.push_back(shown + ": /: the file has " + std::to_string(bytes) +
+                     " bytes, past the limit of " + std::to_string(kMaxFileBytes));
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     errors.push_back(shown + ": cannot be read");
@@ -69,11 +156,52 @@ std::optional<Json> ContentReader::ParseFile(const std::filesystem::path& file,
   }
   std::stringstream text;
   text << in.rdbuf();
-  const std::string content = text.str();
-  // The parser's own error gives a byte offset; designers need a line and a column.
+  return ParseText(text.str(), shown, errors);
+}
+
+std::optional<Json> ContentReader::ParseText(const std::string& content, const std::string& shown,
+                                             std::vector<std::string>& errors) {
+  if (content.size() > kMaxFileBytes) {
+    errors.push_back(shown + ": /: the file has " + std::to_string(content.size()) +
+                     " bytes, past the limit of " + std::to_string(kMaxFileBytes));
+    return std::nullopt;
+  }
+  if (std::optional<std::string> past = ScanLimits(content)) {
+    errors.push_back(shown + ": " + *past);
+    return std::nullopt;
+  }
+  // The walk keeps the JSON path, so an error the parser gives without a place (a number too
+  // large for a double) still says where it is.
+  std::vector<PathFrame> frames;
+  const auto track = [&frames](int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        frames.push_back(PathFrame{event == Json::parse_event_t::array_start, 0, {}, false});
+        break;
+      case Json::parse_event_t::key:
+        if (!frames.empty() && parsed.is_string()) frames.back().key = parsed.get<std::string>();
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        if (!frames.empty()) frames.pop_back();
+        [[fallthrough]];
+      case Json::parse_event_t::value:
+        // A value is done: the path goes back to its list or object until the next one starts.
+        if (frames.empty()) break;
+        if (frames.back().list) {
+          ++frames.back().index;
+        } else {
+          frames.back().key.clear();
+        }
+        break;
+    }
+    return true;
+  };
   try {
-    return Json::parse(content);
+    return Json::parse(content, track);
   } catch (const Json::parse_error& error) {
+    // The parser's own error gives a byte offset; designers need a line and a column.
     size_t line = 1;
     size_t column = 1;
     const size_t end = std::min<size_t>(error.byte == 0 ? 0 : error.byte - 1, content.size());
@@ -88,8 +216,14 @@ std::optional<Json> ContentReader::ParseFile(const std::filesystem::path& file,
     std::string what = error.what();
     const size_t detail = what.rfind(": ");
     if (detail != std::string::npos) what = what.substr(detail + 2);
-    errors.push_back(shown + ": line " + std::to_string(line) + ", column " +
-                     std::to_string(column) + ": malformed JSON: " + what);
+    errors.push_back(shown + ": " + PathOf(frames) + ": line " + std::to_string(line) +
+                     ", column " + std::to_string(column) + ": malformed JSON: " + what);
+    return std::nullopt;
+  } catch (const Json::exception& error) {
+    std::string what = error.what();
+    const size_t detail = what.find("] ");
+    if (detail != std::string::npos) what = what.substr(detail + 2);
+    errors.push_back(shown + ": " + PathOf(frames) + ": " + what);
     return std::nullopt;
   }
 }

@@ -63,10 +63,22 @@ class ContentReader {
   const Scene* scopeScene = nullptr;
   // Reading an edited file onto assets and objects that are already live.
   bool reloading = false;
+  // Read by `stickfall assets check`: fields with a check of their own run it.
+  bool checking = false;
   SceneObject* Resolve(std::string_view path) const;
 
-  // Reads and parses a content file; a missing file or malformed JSON is reported here.
+  // What one content file may hold. Content is also written by scripts, so every size it can ask
+  // for is bounded before anything is built from it (docs/CONTENT.md, "Limits").
+  static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
+  static constexpr size_t kMaxDepth = 64;          // lists and objects inside each other
+  static constexpr size_t kMaxElements = 100000;   // entries of one list or keys of one object
+  static constexpr size_t kMaxTextBytes = 65536;   // one text or key
+
+  // Reads and parses a content file; a missing file, malformed JSON or content past the limits
+  // above is reported here (with the JSON path where it is) and gives nullopt.
   static std::optional<Json> ParseFile(const std::filesystem::path& file, const std::string& shown,
+                                       std::vector<std::string>& errors);
+  static std::optional<Json> ParseText(const std::string& content, const std::string& shown,
                                        std::vector<std::string>& errors);
   static std::string Describe(const Json& value);
 

@@ -11,7 +11,12 @@
 namespace sf {
 namespace {
 
-SceneObject* BuildRoot(const Json& json, ContentReader& reader) {
+std::vector<std::string>& BuildingPaths() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+SceneObject* BuildRoot(const Json& json, ContentReader& reader, size_t& objectCount) {
   if (!ContentFiles::CheckKind(json, "template", reader)) return nullptr;
   for (const auto& [key, value] : json.items()) {
     if (key == "kind" || key == "root") continue;
@@ -33,10 +38,19 @@ SceneObject* BuildRoot(const Json& json, ContentReader& reader) {
   reader.scopeRoot = root;
   tree.ReadFields();
   reader.scopeRoot = nullptr;
+  objectCount = tree.objectCount();
   return root;
 }
 
 }  // namespace
+
+const std::vector<std::string>& ObjectTemplate::Building() { return BuildingPaths(); }
+
+ObjectTemplate::BuildScope::BuildScope(std::string path) {
+  BuildingPaths().push_back(std::move(path));
+}
+
+ObjectTemplate::BuildScope::~BuildScope() { BuildingPaths().pop_back(); }
 
 ObjectTemplate::~ObjectTemplate() {
   ContentTypes::ForgetPath(this);
@@ -46,10 +60,12 @@ ObjectTemplate::~ObjectTemplate() {
 }
 
 std::unique_ptr<ObjectTemplate> ObjectTemplate::Read(const Json& json, ContentReader& reader) {
-  SceneObject* root = BuildRoot(json, reader);
+  size_t objectCount = 0;
+  SceneObject* root = BuildRoot(json, reader, objectCount);
   if (root == nullptr) return nullptr;
   auto made = std::make_unique<ObjectTemplate>();
   made->_root = root;
+  made->_objectCount = objectCount;
   return made;
 }
 
@@ -59,7 +75,11 @@ std::unique_ptr<ObjectTemplate> ObjectTemplate::Load(const std::string& path) {
   const std::filesystem::path file = ContentFiles::FileOf(path);
   std::vector<std::string> errors;
   ContentReader reader(ContentFiles::Shown(file), errors);
-  std::unique_ptr<ObjectTemplate> made = Read(*json, reader);
+  std::unique_ptr<ObjectTemplate> made;
+  {
+    BuildScope building(path);
+    made = Read(*json, reader);
+  }
   ContentFiles::LogErrors(errors);
   if (made == nullptr) return nullptr;
   ContentTypes::RememberPath(made.get(), path);
@@ -78,9 +98,11 @@ void ObjectTemplate::Reload(const Json& before, const Json& json, ContentReader&
   // take only the field values the edit changed (their objects keep their own placement and
   // children, and what play did to them).
   reader.reloading = false;  // the rebuilt template is new: its event lists bind afresh
-  SceneObject* rebuilt = BuildRoot(json, reader);
+  size_t objectCount = 0;
+  SceneObject* rebuilt = BuildRoot(json, reader, objectCount);
   reader.reloading = true;
   if (rebuilt == nullptr) return;
+  _objectCount = objectCount;
   if (SceneObject* old = _root.Get()) old->engine().DestroyImmediate(old);
   _root = rebuilt;
   std::erase_if(_copies, [](const Ref<SceneObject>& copy) { return !copy; });

@@ -27,6 +27,21 @@ class ObjectTemplate {
   ~ObjectTemplate();
 
   SceneObject* root() const { return _root.Get(); }
+  // How many objects a copy makes (the root and everything under it).
+  size_t objectCount() const { return _objectCount; }
+
+  // How deep templates may instance templates that instance templates.
+  static constexpr size_t kMaxInstanceDepth = 16;
+  // The resource paths of the templates being built right now, outermost first. A template that
+  // instances one of them instances itself (directly or through others) and would never finish.
+  static const std::vector<std::string>& Building();
+  class BuildScope {
+   public:
+    explicit BuildScope(std::string path);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+  };
 
   // A copy in the active scene, or under parent. While content is watched for edits (development
   // mode), copies made here get their components' fields reloaded too.
@@ -45,6 +60,7 @@ class ObjectTemplate {
   void Reload(const Json& before, const Json& json, ContentReader& reader);
 
   Ref<SceneObject> _root;
+  size_t _objectCount = 0;
   std::vector<Ref<SceneObject>> _copies;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/assets/ObjectTreeReader.h"
 
+#include <algorithm>
+
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/LayerNames.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -44,14 +46,33 @@ SceneObject* ObjectTreeReader::Build(const Json& node, Scene& scene, Transform* 
       _reader.Expected("the resource path of a template", path);
       return nullptr;
     }
-    ObjectTemplate* original = _engine.resources.Load<ObjectTemplate>(path.get<std::string>());
+    if (parent == nullptr) {
+      // Only a template's root has no parent: it would be a copy living outside any tree.
+      _reader.Fail("a template's root is an object node, not an instance");
+      return nullptr;
+    }
+    const std::string target = path.get<std::string>();
+    const std::vector<std::string>& building = ObjectTemplate::Building();
+    const auto cycle = std::find(building.begin(), building.end(), target);
+    if (cycle != building.end()) {
+      std::string chain;
+      for (auto it = cycle; it != building.end(); ++it) chain += "\"" + *it + "\" -> ";
+      _reader.Fail("a template may not instance itself: " + chain + path.dump());
+      return nullptr;
+    }
+    if (building.size() >= ObjectTemplate::kMaxInstanceDepth) {
+      _reader.Fail("templates instance templates deeper than the limit of " +
+                   std::to_string(ObjectTemplate::kMaxInstanceDepth) + " at " + path.dump());
+      return nullptr;
+    }
+    ObjectTemplate* original = _engine.resources.Load<ObjectTemplate>(target);
     if (original == nullptr || original->root() == nullptr) {
       _reader.Fail("expected the resource path of a template, nothing loads from " + path.dump());
       return nullptr;
     }
+    if (!Count(original->objectCount())) return nullptr;
     // The caller hands an inactive parent, so no hook of the copy runs before the whole tree
     // (and its references) exists.
-    SF_ASSERT(parent != nullptr, "instances are built under a parent");
     object = original->Instantiate(parent);
   } else {
     std::string name;
@@ -64,6 +85,7 @@ SceneObject* ObjectTreeReader::Build(const Json& node, Scene& scene, Transform* 
         name = node["name"].get<std::string>();
       }
     }
+    if (!Count(1)) return nullptr;
     object = _engine.CreateObjectIn(scene, std::move(name));
     if (parent != nullptr) object->transform().SetParent(parent, false);
   }
@@ -85,6 +107,19 @@ SceneObject* ObjectTreeReader::Build(const Json& node, Scene& scene, Transform* 
     }
   }
   return object;
+}
+
+bool ObjectTreeReader::Count(size_t objects) {
+  if (_objectCount + objects <= kMaxObjects) {
+    _objectCount += objects;
+    return true;
+  }
+  if (!_tooMany) {
+    _reader.Fail("the file builds more objects than the limit of " + std::to_string(kMaxObjects) +
+                 "; the rest is left out");
+  }
+  _tooMany = true;
+  return false;
 }
 
 void ObjectTreeReader::ReadPlacement(const Json& node, SceneObject& object) {

@@ -34,6 +34,11 @@ class ObjectTreeReader {
   // Pass two: the fields of every component built so far, resolving paths in the reader's scope.
   void ReadFields();
 
+  // The most objects one file may build, its instances' copies included: templates instancing
+  // templates multiply, and a few lines of content must not fill the memory.
+  static constexpr size_t kMaxObjects = 50000;
+  size_t objectCount() const { return _objectCount; }
+
  private:
   struct Pending {
     Component* component;
@@ -41,12 +46,15 @@ class ObjectTreeReader {
     const Json* fields;
     std::string path;
   };
+  bool Count(size_t objects);  // false past kMaxObjects
   void BuildComponents(const Json& list, SceneObject& object);
   void ReadPlacement(const Json& node, SceneObject& object);
 
   Engine& _engine;
   ContentReader& _reader;
   std::vector<Pending> _pending;
+  size_t _objectCount = 0;
+  bool _tooMany = false;  // said once per file
 };
 
 }  // namespace sf

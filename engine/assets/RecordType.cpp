@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cxxabi.h>
 #include <limits>
+#include <sstream>
 
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/LayerNames.h"
@@ -25,6 +26,45 @@ const MethodInfo* RecordType::Method(std::string_view methodName) const {
   return nullptr;
 }
 
+namespace {
+
+std::string Shown(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// A field with a range never leaves the reader outside it: a value past it is clamped and the
+// file named, so a script that writes "levelCount": 2147483647 gets a message instead of a game
+// that runs out of memory. True when the value was handled here.
+bool KeepInRange(const FieldInfo& field, void* value, const Json& json, ContentReader& reader) {
+  const std::string range = Shown(field.min) + " to " + Shown(field.max);
+  if (field.type->kind == FieldKind::Int && json.is_number_integer()) {
+    const auto low = static_cast<int64_t>(std::ceil(field.min));
+    const auto high = static_cast<int64_t>(std::floor(field.max));
+    const bool above = json.is_number_unsigned() ? json.get<uint64_t>() > static_cast<uint64_t>(high)
+                                                 : json.get<int64_t>() > high;
+    const bool below = !json.is_number_unsigned() && json.get<int64_t>() < low;
+    if (!above && !below) return false;
+    *static_cast<int*>(value) = static_cast<int>(below ? low : high);
+    reader.Expected("an integer from " + range + " (kept at " + std::to_string(below ? low : high) +
+                        ")",
+                    json);
+    return true;
+  }
+  if (field.type->kind == FieldKind::Float && json.is_number()) {
+    const double number = json.get<double>();
+    if (number >= field.min && number <= field.max) return false;
+    const float kept = number < field.min ? field.min : field.max;
+    *static_cast<float*>(value) = kept;
+    reader.Expected("a number from " + range + " (kept at " + Shown(kept) + ")", json);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void RecordType::Read(const Json& json, void* record, ContentReader& reader) const {
   if (!json.is_object()) {
     reader.Expected("an object of " + name + " values", json);
@@ -43,7 +83,10 @@ void RecordType::Read(const Json& json, void* record, ContentReader& reader) con
     if (field->readVia) {
       field->readVia(value, record, reader);
     } else {
-      field->type->read(value, field->access(record), reader);
+      if (!field->hasRange || !KeepInRange(*field, field->access(record), value, reader)) {
+        field->type->read(value, field->access(record), reader);
+      }
+      if (reader.checking && field->checkValue) field->checkValue(field->access(record), reader);
     }
   }
 }
@@ -82,14 +125,28 @@ std::string RecordNameOf(const std::type_info& type) {
 
 namespace content {
 
+bool IsFloat(const Json& json) {
+  // A double such as 1e39 is a number to JSON, but a float holds no such value: it would become
+  // an infinity and poison every sum it enters.
+  return json.is_number() && std::isfinite(json.get<double>()) &&
+         std::abs(json.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+bool IsInt(const Json& json) {
+  if (json.is_number_unsigned()) {
+    return json.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+  }
+  return json.is_number_integer() && json.get<int64_t>() >= std::numeric_limits<int>::min() &&
+         json.get<int64_t>() <= std::numeric_limits<int>::max();
+}
+
 void ReadBool(const Json& json, bool& value, ContentReader& reader) {
   if (!json.is_boolean()) return reader.Expected("true or false", json);
   value = json.get<bool>();
 }
 
 void ReadInt(const Json& json, int& value, ContentReader& reader) {
-  if (!json.is_number_integer() || json.get<int64_t>() < std::numeric_limits<int>::min() ||
-      json.get<int64_t>() > std::numeric_limits<int>::max()) {
+  if (!IsInt(json)) {
     // 3.0 is not an integer either: a designer who wrote it probably meant a different field.
     return reader.Expected("an integer", json);
   }
@@ -97,7 +154,7 @@ void ReadInt(const Json& json, int& value, ContentReader& reader) {
 }
 
 void ReadFloat(const Json& json, float& value, ContentReader& reader) {
-  if (!json.is_number()) return reader.Expected("a number", json);
+  if (!IsFloat(json)) return reader.Expected("a number", json);
   value = json.get<float>();
 }
 
@@ -112,7 +169,7 @@ void ReadFloats(const Json& json, float* values, int count, ContentReader& reade
     return reader.Expected(expected, json);
   }
   for (const Json& element : json) {
-    if (!element.is_number()) return reader.Expected(expected, json);
+    if (!IsFloat(element)) return reader.Expected(expected, json);
   }
   for (int i = 0; i < count; ++i) values[i] = json[i].get<float>();
 }
@@ -123,7 +180,7 @@ void ReadColor(const Json& json, glm::vec4& value, ContentReader& reader) {
   if (json.is_array()) {
     if (json.size() < 3 || json.size() > 4) return reader.Expected(expected, json);
     for (size_t i = 0; i < json.size(); ++i) {
-      if (!json[i].is_number()) return reader.Expected(expected, json);
+      if (!IsFloat(json[i])) return reader.Expected(expected, json);
       color[static_cast<int>(i)] = json[i].get<float>();
     }
   } else if (json.is_object()) {
@@ -131,7 +188,7 @@ void ReadColor(const Json& json, glm::vec4& value, ContentReader& reader) {
     for (const auto& [key, channel] : json.items()) {
       const auto* found = std::find_if(std::begin(channels), std::end(channels),
                                        [&key](const char* name) { return key == name; });
-      if (found == std::end(channels) || !channel.is_number()) {
+      if (found == std::end(channels) || !IsFloat(channel)) {
         return reader.Expected(expected, json);
       }
       color[static_cast<int>(found - std::begin(channels))] = channel.get<float>();
@@ -155,7 +212,7 @@ void ReadRotation(const Json& json, glm::quat& value, ContentReader& reader) {
     return reader.Expected(expected, json);
   }
   for (const Json& element : json) {
-    if (!element.is_number()) return reader.Expected(expected, json);
+    if (!IsFloat(element)) return reader.Expected(expected, json);
   }
   if (json.size() == 3) {
     value = Math::Euler({json[0].get<float>(), json[1].get<float>(), json[2].get<float>()});
@@ -312,11 +369,11 @@ bool ReadArgument(const Json* json, const MethodInfo& method, BoundArgument& arg
       argument = json->get<bool>();
       return true;
     case ArgumentKind::Int:
-      if (!json->is_number_integer()) break;
+      if (!IsInt(*json)) break;
       argument = json->get<int>();
       return true;
     case ArgumentKind::Float:
-      if (!json->is_number()) break;
+      if (!IsFloat(*json)) break;
       argument = json->get<float>();
       return true;
     case ArgumentKind::Text:
@@ -405,7 +462,7 @@ namespace {
 
 // A step key has an infinite tangent, which JSON cannot write as a number.
 bool ReadTangent(const Json& json, float& value) {
-  if (json.is_number()) {
+  if (IsFloat(json)) {
     value = json.get<float>();
     return true;
   }
@@ -441,8 +498,8 @@ void ReadCurveKeys(const Json& json, std::vector<std::array<float, 4>>& keys,
     if (ok) {
       for (const auto& [name, value] : key.items()) {
         if (name == "time" || name == "value") {
-          ok = ok && value.is_number();
-          if (value.is_number()) read[name == "time" ? 0 : 1] = value.get<float>();
+          ok = ok && IsFloat(value);
+          if (IsFloat(value)) read[name == "time" ? 0 : 1] = value.get<float>();
         } else if (name == "inTangent" || name == "outTangent") {
           ok = ok && ReadTangent(value, read[name == "inTangent" ? 2 : 3]);
         } else {

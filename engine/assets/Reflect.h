@@ -68,12 +68,24 @@ struct FieldInfo {
     tooltip = std::move(text);
     return *this;
   }
+  // Content outside the range is clamped into it, with a message naming file, path and value.
+  // Give one to every number that sizes a list or a loop.
   FieldInfo& Range(float low, float high) {
     hasRange = true;
     min = low;
     max = high;
     return *this;
   }
+  // What only `stickfall assets check` looks at after reading the field: things the game needs
+  // elsewhere (the files a count asks for). V is the field's own type.
+  template <class V>
+  FieldInfo& Check(void (*check)(const V& value, ContentReader& reader)) {
+    checkValue = [check](const void* value, ContentReader& reader) {
+      check(*static_cast<const V*>(value), reader);
+    };
+    return *this;
+  }
+  std::function<void(const void* value, ContentReader& reader)> checkValue;
 };
 
 // The constant argument that an event binding in content passes to its method.
@@ -135,6 +147,9 @@ const ValueType& ValueTypeOf();
 namespace content {
 // The shared readers of the simple kinds; each reports through the reader and leaves the value
 // unchanged when the JSON has the wrong kind.
+// A number a float holds (1e39 is a JSON number but no float), an integer an int holds.
+bool IsFloat(const Json& json);
+bool IsInt(const Json& json);
 void ReadBool(const Json& json, bool& value, ContentReader& reader);
 void ReadInt(const Json& json, int& value, ContentReader& reader);
 void ReadFloat(const Json& json, float& value, ContentReader& reader);

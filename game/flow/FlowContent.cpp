@@ -1,4 +1,5 @@
 // The flow's components as content files name them.
+#include "engine/assets/ContentFiles.h"
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Reflect.h"
@@ -71,7 +72,23 @@ void Reflect<stickfall::GameManager>(Reflector<stickfall::GameManager>& r) {
 template <>
 void Reflect<stickfall::LevelSpawnManager>(Reflector<stickfall::LevelSpawnManager>& r) {
   using L = stickfall::LevelSpawnManager;
-  r.Field("levelCount", &L::levelCount);
+  r.Field("levelCount", &L::levelCount)
+      .Range(1, L::kMaxLevelCount)
+      .Check<int>(+[](const int& count, ContentReader& reader) {
+        // The game asks for "Levels/Level 1" to "Levels/Level <levelCount>" as they come up.
+        std::vector<int> missing;
+        for (int number = 1; number <= count && number <= L::kMaxLevelCount; ++number) {
+          const std::filesystem::path file = ContentFiles::FileOf(L::LevelPath(number));
+          std::error_code error;
+          if (!std::filesystem::is_regular_file(file, error)) missing.push_back(number);
+        }
+        if (missing.empty()) return;
+        reader.Fail("expected a level file for every level from 1 to " + std::to_string(count) +
+                    ", nothing is at \"" + L::LevelPath(missing[0]) + "\"" +
+                    (missing.size() > 1 ? " (and " + std::to_string(missing.size() - 1) +
+                                              " more levels)"
+                                        : std::string()));
+      });
   r.Field("tutorialLevels", &L::tutorialLevels);
   r.Field("openThis", &L::openThis);
   r.Field("openThisLevel", &L::openThisLevel).HideUnless("openThis");

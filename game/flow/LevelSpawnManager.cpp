@@ -16,6 +16,8 @@ namespace {
 std::vector<int> LevelList(int level, int levelCount, const std::vector<int>& tutorialLevels,
                            bool& looped) {
   std::vector<int> list;
+  // Code may set levelCount too; a count past the limit would never end the loop at INT_MAX.
+  levelCount = std::clamp(levelCount, 1, LevelSpawnManager::kMaxLevelCount);
   for (int number = 1; number <= levelCount; ++number) list.push_back(number);
   looped = false;
   if (level >= static_cast<int>(list.size())) {
@@ -41,7 +43,8 @@ LevelSpawnManager::Choice LevelSpawnManager::Choose(int level, int levelCount,
     // Cycling through all templates keeps the game playable.
     sf::Log::Error("Levels: no level is left to cycle through; playing every level again");
     list.clear();
-    for (int number = 1; number <= std::max(1, levelCount); ++number) list.push_back(number);
+    const int count = std::clamp(levelCount, 1, kMaxLevelCount);
+    for (int number = 1; number <= count; ++number) list.push_back(number);
   }
   const int count = static_cast<int>(list.size());
   const int tutorials = static_cast<int>(tutorialLevels.size());
@@ -53,7 +56,7 @@ LevelSpawnManager::Choice LevelSpawnManager::Choose(int level, int levelCount,
   return choice;
 }
 
-void LevelSpawnManager::OnEdited() { levelCount = std::max(1, levelCount); }
+void LevelSpawnManager::OnEdited() { levelCount = std::clamp(levelCount, 1, kMaxLevelCount); }
 
 void LevelSpawnManager::OnStart() {
   SetValues();
@@ -74,7 +77,7 @@ void LevelSpawnManager::SpawnLevel() {
     obj = openThisLevel;
   } else {
     levelName = _choice.levelName;
-    const std::string path = "Levels/Level " + std::to_string(levelName);
+    const std::string path = LevelPath(levelName);
     obj = engine().resources.Load<sf::ObjectTemplate>(path);
     if (obj == nullptr) {
       sf::Log::Error("Levels: no level template at \"" + path + "\"");

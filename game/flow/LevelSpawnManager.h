@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,10 @@ class LevelSpawnManager : public sf::Component {
  public:
   static inline sf::Ref<LevelSpawnManager> scr;
   static inline sf::Ref<sf::SceneObject> currentLevel;
+
+  // Content keeps levelCount within 1..kMaxLevelCount; the level list is built from it.
+  static constexpr int kMaxLevelCount = 1000;
+  static std::string LevelPath(int number) { return "Levels/Level " + std::to_string(number); }
 
   int levelCount = 1;
   std::vector<int> tutorialLevels;

@@ -24,7 +24,7 @@ TEST_F(Checking, ABrokenFolderGivesEveryProblemWithItsFileAndPathInFileOrder) {
   const std::string folder = root.filename().string() + "/";
   EXPECT_EQ(problems,
             (std::vector<std::string>{
-                folder + "Broken.json: line 1, column 2: malformed JSON: syntax error while "
+                folder + "Broken.json: /: line 1, column 2: malformed JSON: syntax error while "
                          "parsing object key - unexpected end of input; expected string literal",
                 folder + "Levels/Level 1.json: /root/components/0/fields/spawn: expected the "
                          "resource path of a template, nothing loads from \"Levels/Level 9\"",
@@ -41,6 +41,45 @@ TEST_F(Checking, ABrokenFolderGivesEveryProblemWithItsFileAndPathInFileOrder) {
   EXPECT_EQ(AssetChecker::lastFileCount, 8u);  // Layers.json belongs to physics, Readme.txt to nobody
   // Nothing the check built stays behind.
   EXPECT_TRUE(engine.scenes.activeScene().GetRootObjects().empty());
+}
+
+// What stops the game from starting shows in the check, though each file is sound on its own.
+TEST_F(Checking, AFolderTheGameCannotStartFromIsReported) {
+  const std::string scene = R"({"kind": "scene", "objects": []})";
+  const std::string list = R"({"kind": "scenes", "scenes": [)";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"no scene list", {{"Scenes/A.json", scene}},
+       "Scenes.json: /: no scene list: the game has no scene to start"},
+      {"an empty scene list", {{"Scenes.json", list + "]}"}},
+       "Scenes.json: /scenes: the scene list is empty: the game has no scene to start"},
+      {"no scene at index 0",
+       {{"Scenes.json", list + R"({"index": 1, "name": "A", "scene": "Scenes/A"}]})"},
+        {"Scenes/A.json", scene}},
+       "Scenes.json: /scenes: no scene has build index 0: the game starts with it"},
+      {"an entry naming a template",
+       {{"Scenes.json", list + R"({"index": 0, "name": "A", "scene": "Scenes/A"}]})"},
+        {"Scenes/A.json", R"({"kind": "template", "root": {"name": "A"}})"}},
+       "Scenes.json: /scenes/0/scene: expected the resource path of a scene file, \"Scenes/A\" "
+       "is a template file"},
+      {"an entry naming no file",
+       {{"Scenes.json", list + R"({"index": 0, "name": "A", "scene": "Scenes/B"}]})"},
+        {"Scenes/A.json", scene}},
+       "Scenes.json: /scenes/0/scene: expected the resource path of a scene file, nothing is at "
+       "\"Scenes/B\""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = "start" + std::to_string(n++);
+    for (const auto& [name, text] : c.files) Write(folder + "/" + name, text);
+    const std::vector<std::string> problems = AssetChecker::CheckFolder(engine, root / folder);
+    EXPECT_EQ(problems, std::vector<std::string>{folder + "/" + c.problem});
+  }
 }
 
 // The game's own files name game types, which only the game registers; its tests check those.

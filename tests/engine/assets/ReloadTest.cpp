@@ -34,7 +34,7 @@ TEST_F(Reloading, AnEditedSettingsAssetReloadsInPlaceAndRunsOnEdited) {
   Edit("Tuning.json", R"({"kind": "settings", "type": "Tuning", "fields": {"speed": })");
   EXPECT_EQ(watcher.Poll(), 1);
   EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           root.filename().string() + "/Tuning.json: line 1, column 60: malformed "
+                           root.filename().string() + "/Tuning.json: /fields/speed: line 1, column 60: malformed "
                                                       "JSON: syntax error while parsing value - "
                                                       "unexpected '}'; expected '[', '{', or a literal"))
       << log.Lines().front().text;

@@ -102,7 +102,7 @@ TEST_F(Templates, BadObjectNodesAndMalformedFilesAreReportedWithTheirPlace) {
        file + "/root/layer: expected a layer name from Layers.json, got the text \"Sky\""},
       {R"({"kind": "scene", "objects": []})", file + "/kind: expected \"template\", got the text \"scene\""},
       {"{\"kind\": \"template\",\n  \"root\": {\"name\": \"A\",}}",
-       file + "line 2, column 24: malformed JSON: syntax error while parsing object key - "
+       file + "/root: line 2, column 24: malformed JSON: syntax error while parsing object key - "
               "unexpected '}'; expected string literal"},
   };
   for (const auto& [text, message] : cases) {

@@ -11,7 +11,7 @@ struct EnumNames<test::Mode> {
 template <>
 void Reflect<test::Release>(Reflector<test::Release>& r) {
   r.Field("flag", &test::Release::flag);
-  r.Field("count", &test::Release::count);
+  r.Field("count", &test::Release::count).Range(0, 1000);
   r.Field("steps", &test::Release::steps);
 }
 

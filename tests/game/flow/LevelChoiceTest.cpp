@@ -22,6 +22,8 @@ TEST(LevelChoice, PlaysOnceInOrderThenCyclesWithoutTheTutorialLevels) {
       {10, 10, {11}, 10, 0},   {11, 10, {11}, 1, 1},
       // One template and no tutorial: always template 1; loops follow the record.
       {0, 1, {}, 1, 0},        {1, 1, {}, 1, 1},        {5, 1, {}, 1, 5},
+      // A count set by code outside 1..1000 is held inside it rather than filling the memory.
+      {0, 2147483647, {}, 1, 0}, {1000, 2147483647, {}, 1, 1}, {0, -5, {}, 1, 0},
   };
   for (const ChoiceCase& c : cases) {
     const auto choice = LevelSpawnManager::Choose(c.level, c.levelCount, c.tutorialLevels);
