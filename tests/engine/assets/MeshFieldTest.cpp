@@ -129,7 +129,7 @@ TEST_F(MeshField, BadDescriptionsAreRefusedWithTheirPathAndLeaveNoMesh) {
   const std::string field = "/components/0/fields/mesh";
   const std::string mesh = "a mesh: {\"shape\": one of \"box\", \"sphere\", \"capsule\", "
                            "\"cylinder\", \"cone\", \"plane\", \"stickman\", and its measures}";
-  EXPECT_EQ(AssetChecker::CheckFolder(engine, root),
+  EXPECT_EQ(AssetChecker::CheckFolder(engine, root, "Templates"),
             (std::vector<std::string>{
                 at + "0" + field + "/shape: expected one of \"box\", \"sphere\", \"capsule\", "
                                    "\"cylinder\", \"cone\", \"plane\", \"stickman\", got the text \"torus\"",
