@@ -15,6 +15,7 @@ void RegisterGameContent() {
   RegisterShootingContent();
   RegisterMergeContent();
   RegisterWorldContent();
+  RegisterEnemiesContent();
 }
 
 }  // namespace stickfall

@@ -14,5 +14,6 @@ void RegisterUiContent();
 void RegisterShootingContent();
 void RegisterMergeContent();
 void RegisterWorldContent();
+void RegisterEnemiesContent();
 
 }  // namespace stickfall

@@ -1,0 +1,83 @@
+#include "game/enemies/StickmanRagdoll.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/world/InfinityEnviorement.h"
+#include "game/world/PlatformMover.h"
+
+namespace stickfall {
+
+sf::Transform* PlatformUnder(std::span<const RidePlatform> platforms, const glm::vec3& at) {
+  for (const RidePlatform& entry : platforms) {
+    if (entry.platform == nullptr || entry.parentPoint == nullptr) continue;
+    const float halfLength = std::abs(entry.platform->lossyScale().z) * 0.5f;
+    if (std::abs(at.z - entry.platform->position().z) <= halfLength) return entry.parentPoint;
+  }
+  return nullptr;
+}
+
+sf::Transform* GroundPlatformUnder(const glm::vec3& at) {
+  const InfinityEnviorement* row = InfinityEnviorement::scr.Get();
+  if (row == nullptr) return nullptr;
+  for (const PlatformMover* mover : row->platformList) {
+    if (mover == nullptr) continue;
+    sf::SceneObject* point = mover->parentPoint.Get();
+    const RidePlatform entry{&mover->transform(), point != nullptr ? &point->transform() : nullptr};
+    if (sf::Transform* found = PlatformUnder({&entry, 1}, at)) return found;
+  }
+  return nullptr;
+}
+
+void StickmanRagdoll::OnCreate() {
+  // Inactive bones too: the ragdoll is created hidden.
+  gameObject().GetComponentsInChildren(_rbList, true);
+  gameObject().GetComponentsInChildren(_colList, true);
+  if (sf::SkinnedMeshRenderer* body = renderer.Get()) body->SetSharedMaterial(startMat);
+}
+
+void StickmanRagdoll::Active(bool explode) {
+  transform().SetParent(nullptr, true);
+  gameObject().SetActive(true);
+  RagdollActive(true);
+  sf::Rigidbody* body = hips.Get();
+  if (body == nullptr) return;
+  sf::Random& random = engine().random;
+  const glm::vec3 nudge(random.Range(-kNudge, kNudge), 0, random.Range(-kNudge, kNudge));
+  body->AddForce(nudge, sf::ForceMode::VelocityChange);
+  if (!explode) return;
+  const sf::SceneObject* centre = explosionCentre.Get();
+  if (centre == nullptr) return;
+  body->AddExplosionForce(kExplosionStrength, centre->transform().position(), kExplosionRadius,
+                          kExplosionUpwards, sf::ForceMode::Impulse);
+}
+
+void StickmanRagdoll::RagdollActive(bool active) {
+  for (sf::Collider* collider : _colList) collider->SetEnabled(active);
+  for (sf::Rigidbody* body : _rbList) body->isKinematic = !active;
+  StartRoutine(delayDead());
+}
+
+sf::Routine StickmanRagdoll::delayDead() {
+  if (sf::Rigidbody* body = hips.Get()) body->AddForce({0, -kDownForce, 0}, sf::ForceMode::Force);
+  co_await sf::WaitSeconds{kGreyAfter};
+  ChangeMat(greyMat);
+  const sf::Rigidbody* body = hips.Get();
+  const glm::vec3 at = body != nullptr ? body->transform().position() : transform().position();
+  if (groundUnder != nullptr) {
+    if (sf::Transform* point = groundUnder(at)) transform().SetParent(point, true);
+  }
+  co_await sf::WaitSeconds{kGoneAfterGrey};
+  gameObject().SetActive(false);
+}
+
+void StickmanRagdoll::ChangeMat(sf::Material* material) {
+  if (sf::SkinnedMeshRenderer* body = renderer.Get()) body->SetSharedMaterial(material);
+}
+
+}  // namespace stickfall

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace sf {
+class Collider;
+class Material;
+class Rigidbody;
+class SceneObject;
+class SkinnedMeshRenderer;
+class Transform;
+}  // namespace sf
+
+namespace stickfall {
+
+// A platform of the scrolling ground as a dead body sees it: the platform (its world z and its z
+// scale give the stretch of ground it covers) and the point riders are attached to.
+struct RidePlatform {
+  const sf::Transform* platform = nullptr;
+  sf::Transform* parentPoint = nullptr;
+};
+
+// The riding point of the platform whose stretch along z (its centre, half its z scale either
+// side) contains `at`; nullptr when none does. Riding the first platform wherever it is would make
+// a body jump ahead when that platform is recycled to the far end.
+sf::Transform* PlatformUnder(std::span<const RidePlatform> platforms, const glm::vec3& at);
+
+// The riding point of the endless ground's platform under `at` (InfinityEnviorement.scr's row,
+// by the same rule as PlatformUnder); nullptr with no ground or no platform there.
+sf::Transform* GroundPlatformUnder(const glm::vec3& at);
+
+// The jointed body a dead stickman falls as. Its holder keeps it hidden as a child, kinematic and
+// without colliders, until the stickman dies; then it is released, turns grey after half a
+// second, rides the ground under it and is switched off nine seconds later, never to be reused.
+class StickmanRagdoll : public sf::Component {
+ public:
+  // Where released ragdolls are thrown from: the wave controller's object, set by the wave. With
+  // none, a release never throws.
+  static inline sf::Ref<sf::SceneObject> explosionCentre;
+  // The riding point under a world position, or nullptr: the endless ground's, unless a test
+  // lays out its own.
+  static inline sf::Transform* (*groundUnder)(const glm::vec3& at) = &GroundPlatformUnder;
+
+  sf::Ref<sf::SkinnedMeshRenderer> renderer;
+  sf::Material* startMat = nullptr;
+  sf::Material* greyMat = nullptr;
+  sf::Ref<sf::Rigidbody> hips;
+
+  static constexpr float kExplosionStrength = 150;
+  static constexpr float kExplosionRadius = 5;
+  static constexpr float kExplosionUpwards = -1;
+  static constexpr float kDownForce = 200;
+  static constexpr double kGreyAfter = 0.5;
+  static constexpr double kGoneAfterGrey = 9;
+  // Sideways speed, at most, of the push every release gets. Dropped exactly upright, a ragdoll
+  // falls within one plane and can balance on its side with its limbs raised, jittering awake for
+  // ever; a few hundredths of a unit a second out of that plane lets it tip over and sleep.
+  static constexpr float kNudge = 0.05f;
+
+  // The stickman's death: detached keeping its world pose, made active and physical, nudged, and
+  // thrown from the wave's position when `explode` (within kExplosionRadius only).
+  void Active(bool explode);
+  void ChangeMat(sf::Material* material);
+
+  const std::vector<sf::Rigidbody*>& rbList() const { return _rbList; }
+  const std::vector<sf::Collider*>& colList() const { return _colList; }
+
+  void OnCreate() override;
+
+ private:
+  void RagdollActive(bool active);
+  sf::Routine delayDead();
+
+  std::vector<sf::Rigidbody*> _rbList;
+  std::vector<sf::Collider*> _colList;
+};
+
+}  // namespace stickfall
