@@ -11,12 +11,14 @@
 #include "app/ContentHash.h"
 #include "app/DemoScene.h"
 #include "app/HeadlessRunner.h"
+#include "app/InputScript.h"
 #include "app/window/DisplayCheck.h"
 #include "app/window/WindowRunner.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/services/DeviceProfile.h"
 #include "game/framework/GameSession.h"
 
@@ -89,6 +91,9 @@ int main(int argc, char** argv) {
   bool watchContent = false;
   cli.add_flag("--watch-content", watchContent,
                "Reload content files edited while the game runs (development)");
+  std::string inputFile;
+  cli.add_option("--input", inputFile,
+                 "FILE: play the pointer actions of FILE by frame number (see the README)");
   stickfall::CommandResult command;
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddPrepareGridCommand(*cli.get_subcommand("assets"), command);
@@ -99,6 +104,11 @@ int main(int argc, char** argv) {
   });
   CLI11_PARSE(cli, argc, argv);
   if (command.ran) return command.exitCode;
+  stickfall::InputScript inputScript;
+  if (!inputFile.empty() && !inputScript.Load(inputFile)) {
+    std::fprintf(stderr, "--input %s\n", inputScript.error().c_str());
+    return 1;
+  }
 
   sf::Engine engine;
   engine.random.Seed(seed);
@@ -115,6 +125,11 @@ int main(int argc, char** argv) {
     engine.scenes.LoadScene(stickfall::DemoScene::kBuildIndex);
     engine.Step(0);  // the first frame makes the scene
   }
+
+  // The script's frame 0 is the runner's first frame, as for --screenshot.
+  sf::ScriptedInput scriptedInput;
+  inputScript.AddTo(scriptedInput, engine.time.frameCount());
+  session.input.AddSource(scriptedInput);
 
   if (!headless) {
     const stickfall::DisplayCheck display = stickfall::DisplayCheck::Run(!screenshots.empty());
@@ -134,11 +149,14 @@ int main(int argc, char** argv) {
       stickfall::ParseScreenshotRequest(text, request);
       options.screenshots.push_back(request);
     }
-    return stickfall::RunInWindow(engine, options);
+    const int exitCode = stickfall::RunInWindow(engine, options);
+    session.input.RemoveSource(scriptedInput);
+    return exitCode;
   }
   stickfall::HeadlessOptions options;
   options.frames = frames;
   options.realTime = realTime;
   stickfall::RunHeadless(engine, options);
+  session.input.RemoveSource(scriptedInput);
   return 0;
 }
