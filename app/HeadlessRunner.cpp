@@ -14,6 +14,7 @@ void RunHeadless(sf::Engine& engine, const HeadlessOptions& options) {
   auto nextFrame = Clock::now();
   for (uint64_t frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     engine.Step(options.frameSeconds);
+    if (engine.quitRequested) break;
     if (options.realTime) {
       nextFrame += frameDuration;
       std::this_thread::sleep_until(nextFrame);

@@ -92,6 +92,10 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
       if (!window.WriteScreenshot(request.path)) exitCode = 1;
     }
     window.Present();
+    if (engine.quitRequested) {
+      ++frame;  // this frame was drawn
+      break;
+    }
     if (engine.time.vSyncCount != appliedVSync) {
       appliedVSync = engine.time.vSyncCount;
       window.SetVSync(appliedVSync);

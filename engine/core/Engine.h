@@ -44,6 +44,9 @@ class Engine {
   Random random;
   Resources resources;
   SceneManager scenes{*this};
+  // Set by the game to end the run (the back gesture on the menu); the front end's frame loop
+  // stops after the frame in which it was set, as when the window is closed.
+  bool quitRequested = false;
 
   // Runs one frame that took realSeconds of wall time (headless runs pass a fixed 1/60).
   void Step(double realSeconds);

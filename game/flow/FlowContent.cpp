@@ -49,6 +49,7 @@ void Reflect<stickfall::PanelManager>(Reflector<stickfall::PanelManager>& r) {
   r.Method("LosePanel", &P::LosePanel);
   r.Method("SettingsPanel", &P::SettingsPanel);
   r.Method("DevPanel", &P::DevPanel);
+  r.Method("Back", &P::Back);
   r.Method("DisableAll", &P::DisableAll);
   r.Method("NextScene", &P::NextScene);
   r.Method("StartGame", &P::StartGame);

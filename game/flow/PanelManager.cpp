@@ -1,7 +1,9 @@
 #include "game/flow/PanelManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "game/flow/AdScript.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelTypeHolder.h"
@@ -22,6 +24,26 @@ void PanelManager::OnStart() {
   allPanels.assign(found.begin(), found.end());
   DisableAll();
   MenuPanel();
+}
+
+void PanelManager::OnUpdate() {
+  const sf::Input* input = engine().FindSystem<sf::Input>();
+  if (input != nullptr && input->keyPressed(sf::Key::Escape)) Back();
+}
+
+bool PanelManager::Shown(PanelType panelType) const {
+  for (const sf::Ref<PanelTypeHolder>& holder : allPanels) {
+    if (holder && holder->panelType == panelType) return holder->gameObject().activeSelf();
+  }
+  return false;
+}
+
+void PanelManager::Back() {
+  if (Shown(PanelType::settings) || Shown(PanelType::dev)) {
+    MenuPanel();  // what their close buttons do
+  } else if (Shown(PanelType::menu)) {
+    engine().quitRequested = true;
+  }
 }
 
 void PanelManager::Activate(PanelType panelType, bool activate) {

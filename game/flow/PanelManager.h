@@ -31,9 +31,16 @@ class PanelManager : public sf::Component {
   void StartGame();
   void ReloadScene(const std::string& text);
   void ReloadScene(bool inter);
+  // The phone's back gesture (Escape in the window): closes the settings or development panel
+  // when one is open, asks the run to end on the menu, and does nothing elsewhere (a level being
+  // played or its result).
+  void Back();
+  bool Shown(PanelType panelType) const;
 
   void OnCreate() override { manager = this; }
   void OnStart() override;
+  // Reads the back key.
+  void OnUpdate() override;
 };
 
 }  // namespace stickfall
