@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/window/ScreenViewport.h"
+#include "app/window/X11WindowWatch.h"
 #include "engine/core/Log.h"
 
 namespace stickfall {
-
 sf::Key KeyFromSdl(int keyCode) {
   using sf::Key;
   if (keyCode >= SDLK_a && keyCode <= SDLK_z) {
@@ -41,6 +41,7 @@ sf::Key KeyFromSdl(int keyCode) {
 SdlWindow::~SdlWindow() {
   if (_context != nullptr) SDL_GL_DeleteContext(_context);
   if (_window != nullptr) SDL_DestroyWindow(_window);
+  X11WindowWatch::Stop();
   if (_sdlStarted) SDL_Quit();
 }
 
@@ -82,6 +83,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
     return false;
   }
   SetVSync(options.vSyncCount);
+  X11WindowWatch::Start(_window);
   sf::Log::Info(std::string("Window on ") + videoDriver() + ", OpenGL " +
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " (" +
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")");
@@ -113,6 +115,11 @@ bool SdlWindow::PumpEvents(const WindowEventSink& sink) {
     const float sy = windowHeight > 0 ? static_cast<float>(drawable.y) / windowHeight : 1.0f;
     return glm::vec2(x * sx, static_cast<float>(drawable.y) - y * sy);
   };
+  const auto gone = [] {
+    sf::Log::Info("The window was destroyed from outside; the game ends as on a close request.");
+    return false;
+  };
+  if (X11WindowWatch::Gone()) return gone();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -166,7 +173,7 @@ bool SdlWindow::PumpEvents(const WindowEventSink& sink) {
         break;
     }
   }
-  return true;
+  return X11WindowWatch::Gone() ? gone() : true;
 }
 
 int SdlWindow::TouchPointer(int64_t fingerId, bool down) {
