@@ -80,7 +80,8 @@ class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = fs::temp_directory_path() /
-             ("stickfall-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("stickfall-cli-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
   }
   void TearDown() override { fs::remove_all(folder); }

@@ -55,7 +55,8 @@ TEST(FrameTime, FixedStepsComeFromWholeTicksAndAreCapped) {
 }
 
 TEST(DataFolderChoice, OverrideThenEnvironmentThenXdg) {
-  const auto base = std::filesystem::temp_directory_path() / "stickfall-datafolder-test";
+  const auto base = std::filesystem::temp_directory_path() /
+                    ("stickfall-datafolder-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(base);
   setenv("XDG_DATA_HOME", (base / "xdg").c_str(), 1);
   unsetenv("STICKFALL_DATA_DIR");

@@ -37,7 +37,8 @@ class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = fs::temp_directory_path() /
-             ("stickfall-savefile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("stickfall-savefile-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
     path = folder / "save.data";
