@@ -40,6 +40,7 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm
 void Transform::MarkDirty() {
   ++_version;
   ++_changeCount;
+  _watchedChangeCount += _watched;
   // A dirty transform always has dirty children (reading a child cleans its parents first), so
   // the walk can stop here. The version is still bumped above: nobody has read it since.
   if (_dirty) return;

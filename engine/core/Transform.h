@@ -86,6 +86,12 @@ class Transform {
   // Counts world-placement changes of every transform in the process, so a system can tell in
   // one compare that nothing at all moved since it last looked.
   static uint64_t changeCount() { return _changeCount; }
+  // Marks this transform as one a system places things from (a collider's, or the root it hangs
+  // from). Its changes also count in watchedChangeCount(), so the system can tell that none of
+  // its transforms moved while others did (a bullet that only queries). Never cleared: a mark
+  // that outlives its use costs one look, never a missed move.
+  void Watch() { _watched = true; }
+  static uint64_t watchedChangeCount() { return _watchedChangeCount; }
 
  private:
   friend class SceneObject;
@@ -107,7 +113,9 @@ class Transform {
   mutable glm::quat _worldRotation{1, 0, 0, 0};
   mutable bool _dirty = true;
   uint32_t _version = 0;
+  bool _watched = false;
   static inline uint64_t _changeCount = 0;
+  static inline uint64_t _watchedChangeCount = 0;
 };
 
 }  // namespace sf

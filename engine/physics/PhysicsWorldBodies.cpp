@@ -21,6 +21,7 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
   Impl::Body& body = *impl.bodies[slot];
   body.component = &component;
   body.version = component.transform().version();
+  component.transform().Watch();
   if (!body.rigid) {
     body.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, body.empty.get());

@@ -1,5 +1,5 @@
 // Bringing the broad-phase units to where their transforms are: once per frame and step a full
-// look at the fields, and a move check whenever any transform anywhere changed.
+// look at the fields, and a move check whenever a transform a unit is placed from changed.
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -119,7 +119,7 @@ void PhysicsWorld::Impl::RememberPlacement(Member& member, const Unit& unit) {
 }
 
 // Queries see this frame's placements: a full look at the fields once per frame and physics
-// step, and a move check whenever any transform anywhere changed.
+// step, and a move check whenever a transform a unit is placed from changed.
 void PhysicsWorld::Impl::Sync() {
   const uint64_t frame = Engine::Exists() ? Engine::Get().time.frameCount() : 0;
   if (frame != polledFrame || steps != polledSteps) {
@@ -136,10 +136,12 @@ void PhysicsWorld::Impl::SyncMoves() {
     bodyBoundsStale = false;
     world.updateAabbs();  // only awake objects: bounds as they stand after the step
   }
-  if (!structureDirty && Transform::changeCount() == seenChanges) return;
+  // Only the transforms the sync reads are watched: a bullet that moves between its queries (or
+  // anything else without a collider) does not send every query through every unit.
+  if (!structureDirty && Transform::watchedChangeCount() == seenChanges) return;
   SyncUnits();
   structureDirty = false;
-  seenChanges = Transform::changeCount();
+  seenChanges = Transform::watchedChangeCount();
 }
 
 }  // namespace sf

@@ -97,6 +97,10 @@ void PhysicsWorld::Impl::Attach(int slot) {
   member.unit = UnitFor(member);
   Unit& unit = *units[member.unit];
   member.version = member.collider->transform().version();
+  // The sync looks at the versions of exactly these transforms (the member's, its unit's anchor
+  // and a body's own); only their moves need a sync.
+  member.collider->transform().Watch();
+  unit.anchor->Watch();
   member.local = unit.frame.inverse() * MemberWorld(member);
   RememberPlacement(member, unit);
   member.child = unit.compound->getNumChildShapes();

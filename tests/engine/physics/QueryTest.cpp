@@ -225,6 +225,67 @@ TEST_F(Queries, CollidersOnAndUnderAMovingRootFollowEveryKindOfChange) {
   }
 }
 
+// Runs a script in its physics step, as projectiles and triggers do.
+class StepScript : public Component {
+ public:
+  std::function<void()> onStep;
+  void OnPhysicsStep() override {
+    if (onStep) onStep();
+  }
+};
+
+// Queries inside a physics step, between moves of objects without colliders (a bullet moving
+// before its overlap): a collider moved in between, also through a parent that is moved twice
+// before anything reads it, is seen by the very next query.
+TEST_F(Queries, QueriesInAPhysicsStepSeeMovesMadeEarlierInTheStep) {
+  SceneObject* monster = Object("monster", {0, 0, 0});
+  SceneObject* arm = Object("arm", {0, 0, 0}, 0, &monster->transform());
+  Sphere("hand", {0, 1, 0}, 0.2f, 0, &arm->transform());
+  SceneObject* bullet = Object("bullet", {0, 0, -5});
+  Frames(1);
+  Transform& root = monster->transform();
+  Transform& joint = arm->transform();
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    glm::vec3 handAt, handLeft;
+  } steps[] = {
+      {"nothing with a collider moves", [] {}, {0, 1, 0}, {0, 5, 0}},
+      {"the root moves", [&] { root.SetPosition({3, 0, 0}); }, {3, 1, 0}, {0, 1, 0}},
+      {"the arm moves twice unread",
+       [&] {
+         joint.SetLocalPosition({1, 0, 0});
+         joint.SetLocalPosition({0, 0, 2});
+       },
+       {3, 1, 2}, {4, 1, 0}},
+      {"the arm turns, then the root moves",
+       [&] {
+         joint.SetLocalEulerAngles({0, 0, 90});
+         root.SetPosition({0, 0, 0});
+       },
+       {-1, 0, 2}, {3, 1, 2}},
+  };
+  std::vector<std::string> seen;
+  auto* script = With<StepScript>(bullet);
+  script->onStep = [&] {
+    for (const auto& step : steps) {
+      bullet->transform().Translate({0, 0, 0.1f});
+      step.apply();
+      bullet->transform().Translate({0, 0, 0.1f});
+      const bool there = Overlap(step.handAt, 0.05f) == Names{"hand"};
+      bullet->transform().Translate({0, 0, 0.1f});
+      const bool gone = Overlap(step.handLeft, 0.05f).empty();
+      seen.push_back(std::string(step.change) + (there ? " there" : " missing") +
+                     (gone ? "" : ", still at the old place"));
+    }
+    script->onStep = nullptr;
+  };
+  Frames(1);
+  EXPECT_EQ(seen, (Names{"nothing with a collider moves there", "the root moves there",
+                         "the arm moves twice unread there",
+                         "the arm turns, then the root moves there"}));
+}
+
 TEST_F(Queries, DisabledCollidersAndInactiveObjectsVanish) {
   SphereCollider* sphere = Sphere("ball", {0, 0, 0});
   SceneObject* parent = Object("parent", {3, 0, 0});
