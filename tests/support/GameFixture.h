@@ -5,6 +5,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
@@ -71,6 +73,18 @@ class GameFixture : public sf::test::EngineFixture {
   // Settings for this run, in place of the shipped "SettingsData" file.
   SettingsData& UseSettings() {
     return *engine.resources.Store("SettingsData", std::make_unique<SettingsData>());
+  }
+
+  // The object of the active scene at `path` ("Canvas/Menu/Start"); a failure of the test when
+  // there is none.
+  sf::SceneObject* Find(const std::string& path) {
+    for (const auto& object : engine.objects()) {
+      if (object->HierarchyPath() == path && &object->scene() == &engine.scenes.activeScene()) {
+        return object.get();
+      }
+    }
+    ADD_FAILURE() << "no object " << path;
+    return nullptr;
   }
 
   // An object made inactive, so fields can be set before its components' OnCreate.

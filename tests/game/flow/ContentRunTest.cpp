@@ -21,15 +21,6 @@ class ContentRun : public ::testing::Test, public GameFixture {
   }
   ~ContentRun() override { session.input.RemoveSource(script); }
 
-  sf::SceneObject* Find(const std::string& path) {
-    for (const auto& object : engine.objects()) {
-      if (object->HierarchyPath() == path && &object->scene() == &engine.scenes.activeScene()) {
-        return object.get();
-      }
-    }
-    ADD_FAILURE() << "no object " << path;
-    return nullptr;
-  }
   std::string Caption(const std::string& panel) {
     sf::SceneObject* caption = Find("Canvas/pan_safeArea/" + panel + "/Caption");
     return caption != nullptr ? caption->GetComponent<sf::Text>()->text : "";

@@ -27,15 +27,6 @@ class ShootPhase : public ::testing::Test, public GameFixture {
   }
   ~ShootPhase() override { session.input.RemoveSource(script); }
 
-  sf::SceneObject* Find(const std::string& path) {
-    for (const auto& object : engine.objects()) {
-      if (object->HierarchyPath() == path && &object->scene() == &engine.scenes.activeScene()) {
-        return object.get();
-      }
-    }
-    ADD_FAILURE() << "no object " << path;
-    return nullptr;
-  }
   void StartLevel() {
     ASSERT_TRUE(session.Start());
     Seconds(3);
