@@ -34,8 +34,16 @@ void Reflect<stickfall::DisappearAfter>(Reflector<stickfall::DisappearAfter>& r)
 
 namespace stickfall {
 
+// Each family of enemies registers its own types.
+void RegisterWaveContent();
+void RegisterBossContent();
+void RegisterLargeMonsterContent();
+
 void RegisterEnemiesContent() {
   using sf::ContentTypes;
+  RegisterWaveContent();
+  RegisterBossContent();
+  RegisterLargeMonsterContent();
   ContentTypes::RegisterComponent<StickmanRagdoll>("StickmanRagdoll");
   ContentTypes::RegisterComponent<DisappearAfter>("DisappearAfter");
 }

@@ -4,8 +4,6 @@
 #include "engine/assets/Reflect.h"
 #include "game/framework/GameContent.h"
 #include "engine/assets/ObjectTemplate.h"
-#include "game/enemies/JuniorStickmanHolder.h"
-#include "game/enemies/StickmanHolder.h"
 #include "game/shooting/AimManager.h"
 #include "game/shooting/DisplayMagazine.h"
 #include "game/shooting/ScreenBounds.h"
@@ -98,11 +96,6 @@ void Reflect<stickfall::Health>(Reflector<stickfall::Health>& r) {
 }
 
 template <>
-void Reflect<stickfall::StickmanHolder>(Reflector<stickfall::StickmanHolder>&) {}
-template <>
-void Reflect<stickfall::JuniorStickmanHolder>(Reflector<stickfall::JuniorStickmanHolder>&) {}
-
-template <>
 void Reflect<stickfall::InputPlayer>(Reflector<stickfall::InputPlayer>&) {}
 
 template <>
@@ -148,9 +141,6 @@ void RegisterShootingContent() {
   ContentTypes::RegisterComponent<Projectile>("Projectile");
   ContentTypes::RegisterComponent<Trigger>("Trigger");
   ContentTypes::RegisterComponent<Health>("Health");
-  // The holders' own fields come with the monsters.
-  ContentTypes::RegisterComponent<StickmanHolder>("StickmanHolder");
-  ContentTypes::RegisterComponent<JuniorStickmanHolder>("JuniorStickmanHolder");
 }
 
 }  // namespace stickfall

@@ -1,0 +1,7 @@
+#include "game/enemies/EnemyManager.h"
+
+namespace stickfall {
+
+void EnemyManager::OnUpdate() {}
+
+}  // namespace stickfall
