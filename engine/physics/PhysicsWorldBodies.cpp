@@ -108,7 +108,13 @@ void PhysicsWorld::Impl::ApplyBodyFields(Body& body, bool force) {
     body.mass = component.mass;
     const btScalar mass = body.kinematic ? 0 : std::max(component.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
-    if (mass > 0) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    if (mass > 0) {
+      rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+      // A body shrunk towards nothing (a corpse vanishing) would get an inertia near zero, and
+      // the first contact would spin it up to thousands of turns a second. No body turns more
+      // easily than a ball of 1 cm radius of its mass.
+      inertia.setMax(btVector3(1, 1, 1) * (0.4f * mass * 0.01f * 0.01f));
+    }
     rigid.setMassProps(mass, inertia);
     rigid.updateInertiaTensor();
     int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;

@@ -120,6 +120,12 @@ void PhysicsWorld::Impl::Detach(int slot) {
   members[unit.members[member.child]]->child = member.child;
   unit.members.pop_back();
   unit.shapeDirty = true;
+  // A unit of one member hands that member's shape to Bullet directly. The shape may be rebuilt
+  // (for a new scale, say) before the unit is, and Bullet must not hold it then: a body's bounds
+  // are updated before the rebuild, which would call into a destroyed shape.
+  if (unit.inWorld && unit.object->getCollisionShape() == member.shape.get()) {
+    RemoveFromWorld(unit);
+  }
   if (unit.members.empty()) {
     if (unit.inWorld && unit.body < 0) RemoveFromWorld(unit);
     if (unit.body < 0) {
