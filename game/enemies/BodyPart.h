@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -18,8 +20,12 @@ class BodyPart : public sf::Component {
   // Shared by every monster's parts; the numbers are what content and save-free tooling see.
   enum class PartType { leftLeg = 0, rightLeg = 1, leftArm = 2, rightArm = 3, body = 4, head = 5 };
 
+  // A part is severed once this share of its stickmen, or fewer, is left.
+  static constexpr float kSeverShare = 0.3f;
+
   std::vector<sf::Ref<StickmanHolder>> additionalList;
   PartType myPartType = PartType::body;
+  // Every holder of the part once, in the order found: its own subtree, then additionalList.
   std::vector<sf::Ref<StickmanHolder>> stickmanList;
 
   // A holder of this part lost its stickman.
@@ -33,6 +39,7 @@ class BodyPart : public sf::Component {
 
  private:
   void Init();
+  void Add(StickmanHolder* holder);
   void Dead();
 
   sf::Ref<BossManager> _bossManager;
@@ -41,3 +48,12 @@ class BodyPart : public sf::Component {
 };
 
 }  // namespace stickfall
+
+// Content names of the part types, for every kind of monster's parts.
+template <>
+struct sf::EnumNames<stickfall::BodyPart::PartType> {
+  using T = stickfall::BodyPart::PartType;
+  static constexpr std::pair<const char*, T> values[] = {
+      {"leftLeg", T::leftLeg}, {"rightLeg", T::rightLeg}, {"leftArm", T::leftArm},
+      {"rightArm", T::rightArm}, {"body", T::body},       {"head", T::head}};
+};

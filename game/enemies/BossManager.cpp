@@ -1,12 +1,75 @@
 #include "game/enemies/BossManager.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/StickmanHolder.h"
+#include "game/enemies/StickmanRagdoll.h"
+
 namespace stickfall {
 
-void BossManager::OnCreate() {}
-void BossManager::OnStart() {}
-void BossManager::CalculateHealth() {}
-void BossManager::Dead() {}
-void BossManager::RagdollActive(bool) {}
-sf::Routine BossManager::delayDead() { co_return; }
+void BossManager::OnCreate() {
+  if (isActiveAndEnabled()) scr = this;
+  std::vector<StickmanHolder*> holders;
+  ComponentsInOwnTree(gameObject(), holders);
+  activeStickmanList.clear();
+  activeStickmanList.reserve(holders.size());
+  for (StickmanHolder* holder : holders) {
+    holder->bossManager = this;
+    activeStickmanList.emplace_back(holder);
+  }
+  _startHealth = static_cast<int>(holders.size());
+  ComponentsInOwnTree(gameObject(), _colList);
+  ComponentsInOwnTree(gameObject(), _rbList);
+}
+
+void BossManager::OnStart() {
+  CalculateHealth();
+  SetDeathThreshold();
+  RagdollActive(false);
+}
+
+void BossManager::CalculateHealth() { _currentHealth = static_cast<int>(activeStickmanList.size()); }
+
+void BossManager::Dead() {
+  if (isDead) return;
+  isDead = true;
+  RagdollActive(true);
+  // Dead(false, ...) leaves the list as it is, so walking it here is safe.
+  for (const sf::Ref<StickmanHolder>& holder : activeStickmanList) {
+    if (StickmanHolder* live = holder.Get()) live->Dead(false, true);
+  }
+  if (EnemyController* wave = EnemyController::scr.Get()) wave->DeadControl(false, false);
+}
+
+void BossManager::GoDown() {
+  SetAnimatorBool("isDown", true);
+  if (EnemyController* wave = EnemyController::scr.Get()) wave->ChangeVerticalDirection(true);
+}
+
+void BossManager::SetAnimatorBool(const char* parameter, bool value) {
+  if (sf::Animator* body = animator.Get()) body->SetBool(parameter, value);
+}
+
+void BossManager::RagdollActive(bool active) {
+  if (sf::Animator* body = animator.Get()) body->SetEnabled(!active);
+  for (sf::Collider* collider : _colList) collider->SetEnabled(active);
+  for (sf::Rigidbody* body : _rbList) body->isKinematic = !active;
+  if (active) StartRoutine(delayDead());
+}
+
+sf::Routine BossManager::delayDead() {
+  // The platform under the body, not the first of the row: that one may be anywhere, and after
+  // it is recycled the body would jump ahead. Off the ground (or with none) it stays put.
+  if (StickmanRagdoll::groundUnder != nullptr) {
+    if (sf::Transform* point = StickmanRagdoll::groundUnder(transform().position())) {
+      transform().SetParent(point, true);
+    }
+  }
+  co_await sf::WaitSeconds{kCollapseSeconds};
+}
 
 }  // namespace stickfall

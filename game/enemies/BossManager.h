@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "game/enemies/BodyPart.h"
 
 namespace sf {
@@ -19,6 +22,24 @@ namespace stickfall {
 
 class StickmanHolder;
 
+// The components of `root`'s tree whose objects are switched on up to `root`. A creation step
+// cannot ask for the active children: an object's children become active only after its own
+// components were created, so at that moment every child still reads as inactive.
+template <class T>
+void ComponentsInOwnTree(const sf::SceneObject& root, std::vector<T*>& out) {
+  out.clear();
+  root.GetComponentsInChildren(out, true);
+  const auto switchedOff = [&root](const T* component) {
+    for (const sf::Transform* node = &component->transform(); node != nullptr;
+         node = node->parent()) {
+      if (!node->gameObject().activeSelf()) return true;
+      if (&node->gameObject() == &root) return false;
+    }
+    return false;
+  };
+  out.erase(std::remove_if(out.begin(), out.end(), switchedOff), out.end());
+}
+
 // A large monster standing in the level until the wave wakes it: a body of holders over ragdoll
 // bones, all its stickmen shown from the start. Each kind reacts to its severed parts in its own
 // way; when it dies it collapses as a ragdoll, blows its last stickmen off and rides away with
@@ -26,6 +47,11 @@ class StickmanHolder;
 class BossManager : public sf::Component {
  public:
   static inline sf::Ref<BossManager> scr;
+
+  // Share of the starting stickmen that deadThresold keeps (nothing reads it yet).
+  static constexpr float kDeathThresholdShare = 0.4f;
+  // How long the collapse routine keeps going after the body is put on the ground.
+  static constexpr double kCollapseSeconds = 5;
 
   sf::Material* aliveMat = nullptr;
   sf::Material* deadMat = nullptr;
@@ -41,6 +67,10 @@ class BossManager : public sf::Component {
   int startHealth() const { return _startHealth; }
   int deadThresold() const { return _deadThresold; }
   const std::vector<BodyPart::PartType>& bodyParts() const { return _bodyParts; }
+  // The body's bones as found at creation (the holders' own capsules and ragdolls come later and
+  // are not among them).
+  const std::vector<sf::Rigidbody*>& rbList() const { return _rbList; }
+  const std::vector<sf::Collider*>& colList() const { return _colList; }
 
   void OnCreate() override;
   void OnStart() override;
@@ -48,6 +78,9 @@ class BossManager : public sf::Component {
  protected:
   virtual void SetDeathThreshold() = 0;
   void Dead();
+  // The second severed part of every kind: down, and the wave stops pulling it forward.
+  void GoDown();
+  void SetAnimatorBool(const char* parameter, bool value);
 
   int _currentHealth = 0;
   int _startHealth = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -17,9 +19,11 @@ class BossManager;
 
 // One place for a stickman on a large monster's body. It shows its stickman from the start; the
 // stickman dies once, pays its coins, falls as the holder's ragdoll and counts against the
-// holder's body part.
+// holder's body parts.
 class StickmanHolder : public sf::Component {
  public:
+  static constexpr int kCoins = 10;
+
   sf::Ref<BossManager> bossManager;  // set by the monster at its creation
   sf::Ref<sf::MeshRenderer> renderer;
   sf::Ref<sf::Collider> collider;  // a trigger capsule added at set-up; projectiles strike it
@@ -28,11 +32,16 @@ class StickmanHolder : public sf::Component {
   sf::Ref<sf::SceneObject> ragdollStickman;
 
   bool isDead() const { return _isDead; }
+  // The first part that listed it; nullptr when none did.
   BodyPart* bodyPart() const;
+  // Every part that lists it (its own subtree's and any that names it in additionalList): its
+  // death counts against each.
+  const std::vector<sf::Ref<BodyPart>>& bodyParts() const { return _myBodyParts; }
 
   // The stickman's death; a second call does nothing. removeList: leave the monster's list of
   // live stickmen; explode: the ragdoll is thrown (the monster's own death).
   void Dead(bool removeList, bool explode);
+  // A part lists this holder; a part that already did is not added again.
   void Init(BodyPart* bodyPart);
 
   void OnCreate() override;
@@ -43,7 +52,7 @@ class StickmanHolder : public sf::Component {
   void InstantiateStickman();
   void ChangeMat(bool alive);
 
-  sf::Ref<BodyPart> _myBodyPart;
+  std::vector<sf::Ref<BodyPart>> _myBodyParts;
   bool _isDead = false;
 };
 
