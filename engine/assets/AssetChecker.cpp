@@ -15,6 +15,16 @@
 namespace sf {
 namespace {
 
+std::vector<AssetChecker::ObjectCheck>& ObjectChecks() {
+  static std::vector<AssetChecker::ObjectCheck> checks;
+  return checks;
+}
+
+void RunObjectChecks(std::span<SceneObject* const> roots, const Json& json,
+                     ContentReader& reader) {
+  for (AssetChecker::ObjectCheck check : ObjectChecks()) check(roots, json, reader);
+}
+
 // Read by the modules that own them, not by content loaders.
 bool IsOwnedElsewhere(const std::filesystem::path& relative) {
   return relative == "Layers.json";
@@ -67,10 +77,18 @@ void CheckFile(Engine& engine, const Json& json, const std::string& resourcePath
   } else if (kind == "template") {
     // On the chain of templates being built, so an instance of itself is seen as one.
     ObjectTemplate::BuildScope building(resourcePath);
-    ObjectTemplate::Read(json, reader);  // freed at once, taking its objects along
+    const std::unique_ptr<ObjectTemplate> built = ObjectTemplate::Read(json, reader);
+    if (built != nullptr && built->root() != nullptr) {
+      SceneObject* const root = built->root();
+      RunObjectChecks({&root, 1}, json, reader);
+    }
+    // Freed here, taking its objects along.
   } else if (kind == "scene") {
     Scene scratch(Scene::Kind::Templates, "check", -1);
     SceneList::BuildFrom(json, scratch, reader);
+    std::vector<SceneObject*> roots;
+    for (Transform* root : scratch.rootTransforms()) roots.push_back(&root->gameObject());
+    RunObjectChecks(roots, json, reader);
     engine.DestroySceneObjects(scratch);
     engine.FlushDestroys();
   } else if (kind == "scenes") {
@@ -91,6 +109,16 @@ void CheckFile(Engine& engine, const Json& json, const std::string& resourcePath
 }  // namespace
 
 size_t AssetChecker::lastFileCount = 0;
+
+void AssetChecker::AddObjectCheck(ObjectCheck check) {
+  std::vector<ObjectCheck>& checks = ObjectChecks();
+  if (std::find(checks.begin(), checks.end(), check) == checks.end()) checks.push_back(check);
+}
+
+void AssetChecker::RemoveObjectCheck(ObjectCheck check) {
+  std::vector<ObjectCheck>& checks = ObjectChecks();
+  checks.erase(std::remove(checks.begin(), checks.end(), check), checks.end());
+}
 
 std::vector<std::string> AssetChecker::CheckFolder(Engine& engine,
                                                    const std::filesystem::path& root,

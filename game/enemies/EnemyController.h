@@ -33,6 +33,8 @@ class EnemyController : public sf::Component, public EnemyWaveLink {
   static constexpr float kAdvanceRate = 0.3f;    // share of the distance closed per second
   static constexpr float kSlideBackRate = 0.05f;
   static constexpr float kSlideBackZ = -50;
+  // Content keeps each count within 0..kMaxBossCount: every boss of a wave is built at once.
+  static constexpr int kMaxBossCount = 64;
 
   static inline sf::Ref<EnemyController> scr;
 
@@ -62,7 +64,9 @@ class EnemyController : public sf::Component, public EnemyWaveLink {
   bool spawnBigBossFirst = false;
   bool spawnOneBossFirst = false;
 
-  // Builds and starts the wave; runs once per level, a second call is ignored.
+  // Builds and starts the wave; runs once per level, a second call is ignored. Content calls it
+  // (the level's wave binds it to the level's start); it reads the saved level and the ground's
+  // environment when it runs, whatever ran before it.
   void BossActiveSetting();
   void StartMoving(bool m) override;
   void ChangeVerticalDirection(bool forward);
@@ -70,10 +74,16 @@ class EnemyController : public sf::Component, public EnemyWaveLink {
   // (false, false). Starts the next monsters and declares the win.
   void DeadControl(bool small, bool big);
   void MoveEnemies();
-  // A monster reached the player: the level is lost.
+  // A monster reached the player: the level is lost. Only the first call of a level does
+  // anything: a second monster arriving in the same frame (or later, while the wave slides back)
+  // would restart the braking from full speed.
   void EndGame();
 
+  bool built() const { return _built; }
   bool move() const { return _move; }
+  bool moveBackEnemies() const { return _moveBackEnemies; }
+  int envIndex() const { return _envIndex; }
+  float inverse() const { return _inverse; }
   bool isGameEnding() const { return _isGameEnding; }
   int smallDeadCount() const { return _smallDeadCount; }
   int bigDeadCount() const { return _bigDeadCount; }
@@ -89,6 +99,17 @@ class EnemyController : public sf::Component, public EnemyWaveLink {
  private:
   void MoveBackEnemies();
   sf::Routine StopCar();
+  void BuildWave();
+  void StartWave();
+  // Starts the junior (or big) boss at the list's index; past the end of the list it does
+  // nothing, so content with fewer monsters than a rule asks for starts what it has.
+  void StartNextSmall();
+  void StartNextBig();
+  int SmallLeft() const;  // created and not yet started, counted when asked
+  int BigLeft() const;
+  void RandomColor(JuniorBoss& boss, int lowerBound);
+  void SetColor(JuniorBoss& boss, int color);
+  void CaughtReaction();
 
   int _envIndex = 0;
   float _inverse = 1;
@@ -97,7 +118,8 @@ class EnemyController : public sf::Component, public EnemyWaveLink {
   bool _move = false;
   bool _isGameEnding = false;
   bool _moveBackEnemies = false;
-  bool _built = false;  // BossActiveSetting has run
+  bool _built = false;      // BossActiveSetting has run
+  bool _largeWave = false;  // a large monster was woken: it is the whole wave
 };
 
 }  // namespace stickfall
