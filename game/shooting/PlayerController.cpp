@@ -13,6 +13,8 @@
 #include "game/shooting/EnemyWaveLink.h"
 #include "game/shooting/InputPlayer.h"
 #include "game/shooting/Weapon.h"
+#include "game/world/CurveManager.h"
+#include "game/world/Utils.h"
 
 namespace stickfall {
 
@@ -20,18 +22,6 @@ namespace {
 
 constexpr float kIdleSecondsBeforeAdvance = 5;
 constexpr float kJumpSeconds = 1;
-
-// Stand-ins for the shared vector helpers until they land in game/world.
-glm::quat LookAt(const glm::vec3& position, const glm::vec3& target) {
-  const glm::vec3 direction = sf::Math::Normalized(target - position);
-  return sf::Math::LookRotation(direction);
-}
-glm::vec3 Curve(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float t) {
-  t = sf::Math::Clamp01(t);
-  const glm::vec3 p1 = a + (b - a) * t;
-  const glm::vec3 p2 = b + (c - b) * t;
-  return p1 + (p2 - p1) * t;
-}
 
 void StartMoving(bool move) {
   if (EnemyWaveLink* wave = EnemyWaveLink::Get()) wave->StartMoving(move);
@@ -102,7 +92,7 @@ void PlayerController::Turn() {
   glm::quat goal{1, 0, 0, 0};
   if (weapon != nullptr && weapon->canAttack) {
     const glm::vec3 aimPoint = AimManager::scr ? AimManager::scr->hitPoint : glm::vec3(0);
-    goal = LookAt(tr->position(), aimPoint);
+    goal = Utils::LookAt(tr->position(), aimPoint, false, false);
   }
   tr->SetRotation(sf::Math::Slerp(tr->rotation(), goal, rotationSpeed * engine().time.deltaTime()));
 }
@@ -162,7 +152,7 @@ sf::Routine PlayerController::JumpInToCar() {
     const glm::vec3 seat = carPosition ? carPosition->transform().position() : start;
     glm::vec3 control = (start + seat) * 0.5f;
     control.y += 1;
-    tr->SetPosition(Curve(start, control, seat, t));
+    tr->SetPosition(CurveManager::Curve(start, control, seat, t));
     co_await sf::NextFrame{};
   }
   jumping = false;
