@@ -29,7 +29,10 @@ class Image : public Graphic {
 
   // Content names a sprite by resource path; setting one replaces a texture sprite.
   std::string spritePath() const { return sprite.path; }
-  void SetSpritePath(std::string path) { sprite = Sprite{.path = std::move(path)}; }
+  void SetSpritePath(std::string path) {
+    sprite = Sprite{};
+    sprite.path = std::move(path);
+  }
 };
 
 }  // namespace sf

@@ -34,7 +34,9 @@ class ReloadPicture : public ::testing::Test, public GameFixture {
     fs::copy(sf::Resources::Root(), folder / "assets", fs::copy_options::recursive);
     sf::Resources::SetRoot(folder / "assets");
     engine.resources.Forget<SettingsData>("SettingsData");  // the shipped settings file
-    session = std::make_unique<GameSession>(engine, GameSessionOptions{.watchContent = true});
+    GameSessionOptions options;
+    options.watchContent = true;
+    session = std::make_unique<GameSession>(engine, options);
     session->input.AddSource(script);
   }
   ~ReloadPicture() override {

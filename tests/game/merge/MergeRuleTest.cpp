@@ -310,7 +310,7 @@ TEST_F(Buying, AKillPaysItsCoinsPlusTwoPerIncomeLevel) {
   MakeButton();
   DamageIndicator* numbers = MakeNumbers();
   int shown = 0;
-  for (const auto [income, gain] : {std::pair{0, 10}, std::pair{3, 16}}) {
+  for (const auto& [income, gain] : {std::pair{0, 10}, std::pair{3, 16}}) {
     SA::SaveData.coins = 5;
     SA::SaveData.incomeLevel = income;
     money->GainMoney(10, {1, 2, 3});
