@@ -237,7 +237,7 @@ inline void Reflect<MeshFilter>(Reflector<MeshFilter>& r) {
 template <>
 inline void Reflect<ParticleSystem>(Reflector<ParticleSystem>& r) {
   using P = ParticleSystem;
-  r.Field("maxParticles", &P::maxParticles);
+  r.Field("maxParticles", &P::maxParticles).Range(0, 10000);
   r.Field("duration", &P::duration);
   r.Field("looping", &P::looping);
   r.Field("playOnAwake", &P::playOnAwake);
@@ -248,8 +248,8 @@ inline void Reflect<ParticleSystem>(Reflector<ParticleSystem>& r) {
   r.Field("startColor", &P::startColor);
   r.Field("endColor", &P::endColor);
   r.Field("gravityModifier", &P::gravityModifier);
-  r.Field("burstCount", &P::burstCount);
-  r.Field("emissionRate", &P::emissionRate);
+  r.Field("burstCount", &P::burstCount).Range(0, 10000);
+  r.Field("emissionRate", &P::emissionRate).Range(0, 10000);
   r.Field("coneAngle", &P::coneAngle);
   r.Field("simulationSpace", &P::simulationSpace);
   r.Method("Play", &P::Play);
@@ -294,14 +294,14 @@ inline void Reflect<Text>(Reflector<Text>& r) {
   r.Field("catchesPointer", &Text::catchesPointer);
   r.Field("text", &Text::text);
   r.Field("font", &Text::font);
-  r.Field("fontSize", &Text::fontSize);
+  r.Field("fontSize", &Text::fontSize).Range(1, 512);
   r.Field("lineSpacing", &Text::lineSpacing);
   r.Field("alignment", &Text::alignment);
   r.Field("horizontalOverflow", &Text::horizontalOverflow);
   r.Field("verticalOverflow", &Text::verticalOverflow);
   r.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
-  r.Field("resizeTextMinSize", &Text::resizeTextMinSize).HideUnless("resizeTextForBestFit");
-  r.Field("resizeTextMaxSize", &Text::resizeTextMaxSize).HideUnless("resizeTextForBestFit");
+  r.Field("resizeTextMinSize", &Text::resizeTextMinSize).Range(1, 512).HideUnless("resizeTextForBestFit");
+  r.Field("resizeTextMaxSize", &Text::resizeTextMaxSize).Range(1, 512).HideUnless("resizeTextForBestFit");
 }
 template <>
 inline void Reflect<Outline>(Reflector<Outline>& r) {

@@ -1,4 +1,5 @@
 // The readers and writers of every field kind, and of reflected records.
+#include <algorithm>
 #include <cmath>
 #include <cxxabi.h>
 #include <limits>
@@ -37,14 +38,18 @@ std::string Shown(float value) {
 // A field with a range never leaves the reader outside it: a value past it is clamped and the
 // file named, so a script that writes "levelCount": 2147483647 gets a message instead of a game
 // that runs out of memory. True when the value was handled here.
-bool KeepInRange(const FieldInfo& field, void* value, const Json& json, ContentReader& reader) {
+bool KeepInRange(const FieldInfo& field, const ValueType& type, void* value, const Json& json,
+                 ContentReader& reader) {
   const std::string range = Shown(field.min) + " to " + Shown(field.max);
-  if (field.type->kind == FieldKind::Int && json.is_number_integer()) {
+  if (type.kind == FieldKind::Int && json.is_number_integer()) {
     const auto low = static_cast<int64_t>(std::ceil(field.min));
     const auto high = static_cast<int64_t>(std::floor(field.max));
     const bool above = json.is_number_unsigned() ? json.get<uint64_t>() > static_cast<uint64_t>(high)
                                                  : json.get<int64_t>() > high;
-    const bool below = !json.is_number_unsigned() && json.get<int64_t>() < low;
+    // JSON reads every number from 0 up as unsigned, so 0 under a range from 1 is "below" too.
+    const bool below = json.is_number_unsigned()
+                           ? low > 0 && json.get<uint64_t>() < static_cast<uint64_t>(low)
+                           : json.get<int64_t>() < low;
     if (!above && !below) return false;
     *static_cast<int*>(value) = static_cast<int>(below ? low : high);
     reader.Expected("an integer from " + range + " (kept at " + std::to_string(below ? low : high) +
@@ -52,7 +57,7 @@ bool KeepInRange(const FieldInfo& field, void* value, const Json& json, ContentR
                     json);
     return true;
   }
-  if (field.type->kind == FieldKind::Float && json.is_number()) {
+  if (type.kind == FieldKind::Float && json.is_number()) {
     const double number = json.get<double>();
     if (number >= field.min && number <= field.max) return false;
     const float kept = number < field.min ? field.min : field.max;
@@ -64,6 +69,28 @@ bool KeepInRange(const FieldInfo& field, void* value, const Json& json, ContentR
 }
 
 }  // namespace
+
+namespace content {
+
+void ReadField(const FieldInfo& field, const Json& json, void* value, ContentReader& reader) {
+  if (field.hasRange && KeepInRange(field, *field.type, value, json, reader)) return;
+  field.type->read(json, value, reader);
+  const ValueType* element =
+      field.type->kind == FieldKind::Vector ? &ValueTypeOf<float>() : field.type->element;
+  if (!field.hasRange || element == nullptr || field.type->elementAt == nullptr || !json.is_array() ||
+      (element->kind != FieldKind::Int && element->kind != FieldKind::Float)) {
+    return;
+  }
+  // The list (or vector) was read as it stands; an element past the range is put back into it
+  // here. One the reader refused is left as it was, so only the elements it holds are looked at.
+  const size_t count = std::min(json.size(), field.type->count(value));
+  for (size_t i = 0; i < count; ++i) {
+    auto at = reader.At(i);
+    KeepInRange(field, *element, field.type->elementAt(value, i), json[i], reader);
+  }
+}
+
+}  // namespace content
 
 void RecordType::Read(const Json& json, void* record, ContentReader& reader) const {
   if (!json.is_object()) {
@@ -81,11 +108,9 @@ void RecordType::Read(const Json& json, void* record, ContentReader& reader) con
       continue;
     }
     if (field->readVia) {
-      field->readVia(value, record, reader);
+      field->readVia(*field, value, record, reader);
     } else {
-      if (!field->hasRange || !KeepInRange(*field, field->access(record), value, reader)) {
-        field->type->read(value, field->access(record), reader);
-      }
+      content::ReadField(*field, value, field->access(record), reader);
       if (reader.checking && field->checkValue) field->checkValue(field->access(record), reader);
     }
   }

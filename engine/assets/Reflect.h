@@ -39,6 +39,10 @@ struct ValueType {
   Json (*write)(const void* value, ContentWriter& writer) = nullptr;
   void (*visitRefs)(void* value, RefVisitor& visitor) = nullptr;  // null: holds no Ref
   const ValueType* element = nullptr;                             // lists
+  // Lists and vectors: how many elements the value holds and where one is, so a field's Range
+  // reaches them.
+  size_t (*count)(const void* list) = nullptr;
+  void* (*elementAt)(void* list, size_t index) = nullptr;
   const RecordType* (*record)() = nullptr;                        // nested records
   std::vector<std::string> enumNames;                             // enumerations
 };
@@ -48,8 +52,10 @@ struct FieldInfo {
   std::string name;
   const ValueType* type = nullptr;
   std::function<void*(void*)> access;  // record -> member; empty for a property
-  // Properties read and write through the class instead.
-  std::function<void(const Json& json, void* record, ContentReader& reader)> readVia;
+  // Properties read and write through the class instead. The field is passed so its Range
+  // applies to the value before the setter sees it.
+  std::function<void(const FieldInfo& field, const Json& json, void* record, ContentReader& reader)>
+      readVia;
   std::function<Json(const void* record, ContentWriter& writer)> writeVia;
   // For an inspector: shown only while the named truth field has the given value.
   std::string hideUnless;
@@ -69,7 +75,8 @@ struct FieldInfo {
     return *this;
   }
   // Content outside the range is clamped into it, with a message naming file, path and value.
-  // Give one to every number that sizes a list or a loop.
+  // Give one to every number that sizes a list or a loop. On a list of numbers or a vector it
+  // bounds each element; on a property, the value handed to the setter.
   FieldInfo& Range(float low, float high) {
     hasRange = true;
     min = low;
@@ -164,6 +171,8 @@ int ReadEnum(const Json& json, const std::vector<std::string>& names, ContentRea
 SceneObject* ReadObjectPath(const Json& json, ContentReader& reader, bool& isNull);
 Json WriteObjectPath(const SceneObject* object, ContentWriter& writer);
 bool CheckList(const Json& json, ContentReader& reader, const std::string& expected);
+// Reads one field's value (at `value`, of the field's type), keeping it inside the field's Range.
+void ReadField(const FieldInfo& field, const Json& json, void* value, ContentReader& reader);
 void* LoadAsset(const Json& json, ContentReader& reader, const std::type_info& type,
                 bool& isNull);
 Json WriteAssetPath(const void* asset);
@@ -232,6 +241,8 @@ struct ContentValue<glm::vec<N, float, glm::defaultp>> {
   static void Read(const Json& json, V& value, ContentReader& r) {
     content::ReadFloats(json, &value[0], N, r);
   }
+  static size_t Count(const V&) { return N; }
+  static void* ElementAt(V& value, size_t index) { return &value[static_cast<int>(index)]; }
   static Json Write(const V& value, ContentWriter&) {
     Json out = Json::array();
     for (int i = 0; i < N; ++i) out.push_back(value[i]);
@@ -373,6 +384,8 @@ struct ContentValue<std::vector<E>> {
     for (E& element : list) ValueTypeOf<E>().visitRefs(&element, visitor);
   }
   static const ValueType* Element() { return &ValueTypeOf<E>(); }
+  static size_t Count(const std::vector<E>& list) { return list.size(); }
+  static void* ElementAt(std::vector<E>& list, size_t index) { return &list[index]; }
 };
 
 template <class E, size_t N>
@@ -392,6 +405,8 @@ struct ContentValue<std::array<E, N>> {
     for (E& element : list) ValueTypeOf<E>().visitRefs(&element, visitor);
   }
   static const ValueType* Element() { return &ValueTypeOf<E>(); }
+  static size_t Count(const std::array<E, N>&) { return N; }
+  static void* ElementAt(std::array<E, N>& list, size_t index) { return &list[index]; }
 };
 
 // References inside the same template (or scene) by path: "." is the template's root,
@@ -475,6 +490,12 @@ const ValueType& ValueTypeOf() {
       };
     }
     if constexpr (requires { CV::Element(); }) made.element = CV::Element();
+    if constexpr (requires(T& value) { CV::ElementAt(value, 0); }) {
+      made.count = [](const void* list) { return CV::Count(*static_cast<const T*>(list)); };
+      made.elementAt = [](void* list, size_t index) {
+        return CV::ElementAt(*static_cast<T*>(list), index);
+      };
+    }
     if constexpr (requires { CV::Record(); }) made.record = &CV::Record;
     if constexpr (requires { CV::Names(); }) made.enumNames = CV::Names();
     return made;
@@ -518,10 +539,11 @@ class Reflector {
     FieldInfo field;
     field.name = std::move(name);
     field.type = &ValueTypeOf<Value>();
-    field.readVia = [get, set](const Json& json, void* record, ContentReader& reader) {
+    field.readVia = [get, set](const FieldInfo& info, const Json& json, void* record,
+                               ContentReader& reader) {
       T& self = *static_cast<T*>(record);
       Value value = (self.*get)();
-      ContentValue<Value>::Read(json, value, reader);
+      content::ReadField(info, json, &value, reader);
       (self.*set)(value);
     };
     field.writeVia = [get](const void* record, ContentWriter& writer) -> Json {

@@ -90,7 +90,7 @@ void Reflect<stickfall::LevelSpawnManager>(Reflector<stickfall::LevelSpawnManage
                                               " more levels)"
                                         : std::string()));
       });
-  r.Field("tutorialLevels", &L::tutorialLevels);
+  r.Field("tutorialLevels", &L::tutorialLevels).Range(1, stickfall::LevelSpawnManager::kMaxLevelCount);
   r.Field("openThis", &L::openThis);
   r.Field("openThisLevel", &L::openThisLevel).HideUnless("openThis");
   r.Field("spawn", &L::spawn);

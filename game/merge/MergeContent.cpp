@@ -34,7 +34,7 @@ void Reflect<stickfall::GridCell>(Reflector<stickfall::GridCell>& r) {
 template <>
 void Reflect<stickfall::CellObject>(Reflector<stickfall::CellObject>& r) {
   using C = stickfall::CellObject;
-  r.Field("cellSize", &C::cellSize);
+  r.Field("cellSize", &C::cellSize).Range(1, 10);
   r.Field("currentCells", &C::currentCells);
   r.Field("dropEvent", &C::dropEvent);
   r.Field("canDragging", &C::canDragging);
@@ -82,7 +82,7 @@ void Reflect<stickfall::MergeManager>(Reflector<stickfall::MergeManager>& r) {
   using M = stickfall::MergeManager;
   r.Field("gridCellPrefab", &M::gridCellPrefab);
   r.Field("cellObjectPrefabs", &M::cellObjectPrefabs);
-  r.Field("gridCount", &M::gridCount);
+  r.Field("gridCount", &M::gridCount).Range(1, 10);
   r.Field("cellSize", &M::cellSize);
   r.Field("slipMultiplier", &M::slipMultiplier);
   r.Field("cells", &M::cells);

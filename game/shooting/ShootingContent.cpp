@@ -68,7 +68,7 @@ void Reflect<stickfall::EnemyWeapon>(Reflector<stickfall::EnemyWeapon>& r) {
 template <>
 void Reflect<stickfall::AmmoStorage>(Reflector<stickfall::AmmoStorage>& r) {
   r.Field("prefab", &stickfall::AmmoStorage::prefab);
-  r.Field("_reloadBulletCount", &stickfall::AmmoStorage::_reloadBulletCount);
+  r.Field("_reloadBulletCount", &stickfall::AmmoStorage::_reloadBulletCount).Range(1, stickfall::AmmoStorage::kSupplySize);
 }
 
 template <>

@@ -56,7 +56,7 @@ struct EnumNames<stickfall::TextType> {
 
 template <>
 void Reflect<stickfall::TextScript>(Reflector<stickfall::TextScript>& r) {
-  r.Field("realFontSize", &stickfall::TextScript::realFontSize);
+  r.Field("realFontSize", &stickfall::TextScript::realFontSize).Range(1, 512);
   r.Field("textType", &stickfall::TextScript::textType);
 }
 
@@ -128,7 +128,7 @@ void Reflect<InputField>(Reflector<InputField>& r) {
   r.Field("text", &InputField::text);
   r.Field("textComponent", &InputField::textComponent);
   r.Field("contentType", &InputField::contentType);
-  r.Field("characterLimit", &InputField::characterLimit);
+  r.Field("characterLimit", &InputField::characterLimit).Range(0, 65536);
   r.Field("onValueChanged", &InputField::onValueChanged);
   r.Field("onEndEdit", &InputField::onEndEdit);
   r.Method("ActivateInputField", &InputField::ActivateInputField);

@@ -49,7 +49,7 @@ void Reflect<ParticleManager::ParticleClass>(Reflector<ParticleManager::Particle
   r.Field("name", &P::name);
   r.Field("particleType", &P::particleType);
   r.Field("particlePrefab", &P::particlePrefab);
-  r.Field("poolCount", &P::poolCount);
+  r.Field("poolCount", &P::poolCount).Range(0, 1000);
 }
 
 template <>
@@ -67,7 +67,7 @@ void Reflect<DamageIndicator::ColorClass>(Reflector<DamageIndicator::ColorClass>
 
 template <>
 void Reflect<DamageIndicator>(Reflector<DamageIndicator>& r) {
-  r.Field("count", &DamageIndicator::count);
+  r.Field("count", &DamageIndicator::count).Range(1, 1000);
   r.Field("prefText", &DamageIndicator::prefText);
   r.Field("speed", &DamageIndicator::speed);
   r.Field("moveCurve", &DamageIndicator::moveCurve);
@@ -91,7 +91,7 @@ template <>
 void Reflect<stickfall::InfinityEnviorement>(Reflector<stickfall::InfinityEnviorement>& r) {
   using I = stickfall::InfinityEnviorement;
   r.Field("moveSpeed", &I::moveSpeed);
-  r.Field("spawnCount", &I::spawnCount);
+  r.Field("spawnCount", &I::spawnCount).Range(1, 100);
   r.Field("startIndex", &I::startIndex);
   r.Field("platformPrefs", &I::platformPrefs);
 }

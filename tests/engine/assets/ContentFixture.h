@@ -49,6 +49,12 @@ class Tuning : public SettingsAsset {
   Release release;
   int edits = 0;
   void OnEdited() override { ++edits; }
+  // Read through a getter and a setter, as private state is.
+  int servings() const { return _servings; }
+  void SetServings(int servings) { _servings = servings; }
+
+ private:
+  int _servings = 1;
 };
 
 class Counter : public Component {

@@ -68,6 +68,10 @@ std::vector<Hostile> Cases() {
        {{"Tuning.json", Settings(R"({"releaseSettings": {"count": 2147483647}})")}}, "Case/Tuning",
        "Tuning.json: /fields/releaseSettings/count: expected an integer from 0 to 1000 (kept at "
        "1000), got the number 2147483647"},
+      {"a whole number under a range that starts above 0",
+       {{"Tuning.json", Settings(R"({"servings": 0})")}}, "Case/Tuning",
+       "Tuning.json: /fields/servings: expected an integer from 1 to 12 (kept at 1), got the "
+       "number 0"},
       {"a count below its range",
        {{"Tuning.json", Settings(R"({"releaseSettings": {"count": -1}})")}}, "Case/Tuning",
        "Tuning.json: /fields/releaseSettings/count: expected an integer from 0 to 1000 (kept at "
@@ -75,6 +79,23 @@ std::vector<Hostile> Cases() {
       {"a float past its range", {{"T.json", Kitchen(R"({"number": 1e39})")}}, "Case/T",
        "T.json: /root/components/0/fields/number: expected a number from 0 to 10 (kept at 10), "
        "got the number 1e+39"},
+      {"a property past its range", {{"Tuning.json", Settings(R"({"servings": 400})")}},
+       "Case/Tuning",
+       "Tuning.json: /fields/servings: expected an integer from 1 to 12 (kept at 12), got the "
+       "number 400"},
+      {"an element of a list of integers past its range",
+       {{"T.json", Kitchen(R"({"wholes": [3, -7, 9]})")}}, "Case/T",
+       "T.json: /root/components/0/fields/wholes/1: expected an integer from 0 to 9 (kept at 0), "
+       "got the number -7"},
+      {"a vector's component past its range", {{"T.json", Kitchen(R"({"pair": [1, 900]})")}},
+       "Case/T",
+       "T.json: /root/components/0/fields/pair/1: expected a number from -5 to 5 (kept at 5), got "
+       "the number 900"},
+      {"an element of a list of numbers inside a record past its range",
+       {{"Tuning.json", Settings(R"({"releaseSettings": {"steps": [1, 2, 1e30]}})")}},
+       "Case/Tuning",
+       "Tuning.json: /fields/releaseSettings/steps/2: expected a number from 0 to 100 (kept at "
+       "100), got the number 1e+30"},
       {"a template that instances itself", {{"Loop.json", Instancing("Case/Loop")}}, "Case/Loop",
        "Loop.json: /root/children/0/instance: a template may not instance itself: \"Case/Loop\" "
        "-> \"Case/Loop\""},
@@ -181,6 +202,23 @@ TEST_F(HostileContent, EveryCaseEndsInAMessageWithFileAndPathInTheGameAndTheChec
                 Contains(HasSubstr(folder + (hostile.check.empty() ? hostile.game : hostile.check))));
   }
   EXPECT_TRUE(engine.scenes.activeScene().GetRootObjects().empty());
+}
+
+// The clamped value is what the game gets: the setter sees it, and so does the list.
+TEST_F(HostileContent, ValuesPastARangeReachTheGameClamped) {
+  Write("Case/Tuning.json",
+        Settings(R"({"servings": 0, "releaseSettings": {"steps": [-1, 50, 101]}})"));
+  Write("Case/T.json", Kitchen(R"({"wholes": [12, 4, -1], "pair": [-6, 2]})"));
+  LogCapture log;
+  const Tuning* tuning = engine.resources.Load<Tuning>("Case/Tuning");
+  ASSERT_NE(tuning, nullptr);
+  EXPECT_EQ(tuning->servings(), 1);
+  EXPECT_EQ(tuning->release.steps, (std::vector<float>{0, 50, 100}));
+  ObjectTemplate* kitchen = LoadTemplate("Case/T");
+  ASSERT_NE(kitchen, nullptr);
+  EXPECT_EQ(kitchen->root()->GetComponent<test::Kitchen>()->wholes, (std::vector<int>{9, 4, 0}));
+  EXPECT_EQ(kitchen->root()->GetComponent<test::Kitchen>()->pair, glm::vec2(-5, 2));
+  engine.resources.Clear();
 }
 
 // A scene that instances a looping template: the game's scene builder stops too.

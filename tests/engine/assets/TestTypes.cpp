@@ -12,7 +12,7 @@ template <>
 void Reflect<test::Release>(Reflector<test::Release>& r) {
   r.Field("flag", &test::Release::flag);
   r.Field("count", &test::Release::count).Range(0, 1000);
-  r.Field("steps", &test::Release::steps);
+  r.Field("steps", &test::Release::steps).Range(0, 100);
 }
 
 template <>
@@ -20,6 +20,7 @@ void Reflect<test::Tuning>(Reflector<test::Tuning>& r) {
   r.Field("speed", &test::Tuning::speed);
   r.Field("label", &test::Tuning::label);
   r.Field("releaseSettings", &test::Tuning::release);
+  r.Property("servings", &test::Tuning::servings, &test::Tuning::SetServings).Range(1, 12);
 }
 
 template <>
@@ -38,7 +39,7 @@ void Reflect<test::Kitchen>(Reflector<test::Kitchen>& r) {
   r.Field("number", &K::number).Range(0, 10);
   r.Field("text", &K::text).HideUnless("truth");
   r.Field("mode", &K::mode);
-  r.Field("pair", &K::pair);
+  r.Field("pair", &K::pair).Range(-5, 5);
   r.Field("point", &K::point);
   r.Field("quad", &K::quad);
   r.Color("tint", &K::tint);
@@ -46,7 +47,7 @@ void Reflect<test::Kitchen>(Reflector<test::Kitchen>& r) {
   r.Field("mask", &K::mask);
   r.LayerMask("rawMask", &K::rawMask);
   r.Field("curve", &K::curve);
-  r.Field("wholes", &K::wholes);
+  r.Field("wholes", &K::wholes).Range(0, 9);
   r.Field("ends", &K::ends);
   r.Field("release", &K::release);
   r.Field("releases", &K::releases);
