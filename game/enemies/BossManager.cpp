@@ -12,7 +12,8 @@
 namespace stickfall {
 
 void BossManager::OnCreate() {
-  if (isActiveAndEnabled()) scr = this;
+  // The creation step runs before the component counts as live, so ask for its parts.
+  if (enabled() && gameObject().activeInHierarchy()) scr = this;
   std::vector<StickmanHolder*> holders;
   ComponentsInOwnTree(gameObject(), holders);
   activeStickmanList.clear();
