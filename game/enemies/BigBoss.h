@@ -19,6 +19,7 @@ class SceneObject;
 namespace stickfall {
 
 class JuniorStickmanHolder;
+class StickmanEnemy;
 class Trigger;
 
 // The big monster built of stickmen: filled by runners like a junior boss, but pulled at the
@@ -26,6 +27,9 @@ class Trigger;
 // severed part. Its stickmen fall as larger ragdolls.
 class BigBoss : public sf::Component {
  public:
+  static constexpr double kRunnerInterval = 0.2;  // real seconds between two runners
+  static constexpr double kDelayedStart = 15;     // real seconds before a delayed start sends
+
   bool isRed = false;
   std::vector<sf::Ref<JuniorStickmanHolder>> stickmanHolders;
   std::vector<sf::Ref<JuniorStickmanHolder>> activeStickmanList;
@@ -44,6 +48,9 @@ class BigBoss : public sf::Component {
 
   bool isDead() const { return _isDead; }
   const std::vector<BodyPart::PartType>& bodyParts() const { return _bodyParts; }
+  // Whether the catch volume should report `obj`: a runner of this boss not yet taken.
+  bool Accepts(sf::SceneObject& obj) const;
+  const std::vector<sf::Ref<StickmanEnemy>>& runners() const { return _runners; }
 
   void OnCreate() override;
   void OnStart() override;
@@ -52,9 +59,12 @@ class BigBoss : public sf::Component {
   void Init();
   void SpawnStickman(int count);
   sf::Routine MoveUp();
+  sf::Routine DelayedStart(int count);
   void Dead();
 
   std::vector<BodyPart::PartType> _bodyParts;
+  std::vector<sf::Ref<StickmanEnemy>> _runners;
+  int _runnersSent = 0;
   int _stickman_index = 0;
   bool _movedUp = false;
   bool _isDead = false;

@@ -13,10 +13,12 @@ class JuniorBoss;
 class JuniorStickmanHolder;
 
 // A body part of a junior or big boss: the holders of its own subtree plus any listed in
-// additionalList. Once at most 20 % of its stickmen are left it is severed, once, and tells the
-// boss above it which part it was.
+// additionalList, each once. Once at most 20 % of its stickmen are left it is severed, once, and
+// tells the boss above it which part it was.
 class BodyPartJunior : public sf::Component {
  public:
+  static constexpr float kSeverShare = 0.2f;
+
   BodyPart::PartType myPartType = BodyPart::PartType::body;
   std::vector<sf::Ref<JuniorStickmanHolder>> additionalList;
   std::vector<sf::Ref<JuniorStickmanHolder>> stickmanList;
@@ -31,6 +33,7 @@ class BodyPartJunior : public sf::Component {
 
  private:
   void Init();
+  void Add(JuniorStickmanHolder* holder);
   void Dead();
 
   sf::Ref<JuniorBoss> _juniorBossManager;

@@ -19,6 +19,7 @@ class SceneObject;
 namespace stickfall {
 
 class JuniorStickmanHolder;
+class StickmanEnemy;
 class Trigger;
 
 // The small monster of the shoot phase: a figure of holders that runners fill once it starts. Its
@@ -28,6 +29,8 @@ class JuniorBoss : public sf::Component {
  public:
   static constexpr float kHitWaitTime = 7;  // base pause, in seconds, after a start or a death
   static constexpr float kCatchDistance = 5;
+  static constexpr double kRunnerInterval = 0.2;  // real seconds between two runners
+  static constexpr double kDelayedStart = 15;     // real seconds before a delayed start sends
 
   int myColor = 0;
   std::vector<sf::Ref<JuniorStickmanHolder>> stickmanHolders;
@@ -52,6 +55,13 @@ class JuniorBoss : public sf::Component {
 
   bool isDead() const { return _isDead; }
   const std::vector<BodyPart::PartType>& bodyParts() const { return _bodyParts; }
+  float myRandom() const { return _myRandom; }
+  float hitElapsed() const { return _hitElapsed; }
+  int activatedCount() const { return _activatedCount; }
+  // Whether the catch volume should report `obj`: a runner of this boss not yet taken.
+  bool Accepts(sf::SceneObject& obj) const;
+  // The runners made ahead of play, one per holder, handed out by the starts.
+  const std::vector<sf::Ref<StickmanEnemy>>& runners() const { return _runners; }
 
   void OnCreate() override;
   void OnStart() override;
@@ -62,9 +72,15 @@ class JuniorBoss : public sf::Component {
   void SpawnStickman(int count);
   void SpawnStickman(int count, bool noWait);
   sf::Routine MoveUp();
+  sf::Routine DelayedStart(int count);
+  sf::Routine ReleaseRunners(int first, int count);
+  // The next runner of the pool, or nullptr (logged) once every one has been sent.
+  StickmanEnemy* TakeRunner();
   void Dead();
 
   std::vector<BodyPart::PartType> _bodyParts;
+  std::vector<sf::Ref<StickmanEnemy>> _runners;
+  int _runnersSent = 0;
   float _myRandom = 0;
   float _hitElapsed = 0;
   int _stickman_index = 0;

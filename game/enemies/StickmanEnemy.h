@@ -27,6 +27,15 @@ class StickmanEnemy : public sf::Component {
  public:
   enum class AnimState { idle = 0, fire = 1, dead = 2 };
 
+  static constexpr float kSpeed = 4;          // units a second
+  static constexpr float kTurnRate = 8;       // share of the turn closed a second, at most all
+  static constexpr float kHopRise = 0.125f;
+  static constexpr float kHopHold = 0.25f;
+  static constexpr float kGlideRate = 6;
+  static constexpr int kCoins = 10;
+  static constexpr double kRideAfter = 0.5;
+  static constexpr double kGoneAfterRide = 4;
+
   sf::Ref<sf::Animator> _animator;
   sf::Ref<sf::Renderer> rnd;
   sf::Material* greyMat = nullptr;
@@ -45,6 +54,7 @@ class StickmanEnemy : public sf::Component {
 
   bool isDead() const { return _isDead; }
   bool isMove() const { return _isMove; }
+  bool hopped() const { return _once; }
 
   void OnStart() override;
   void OnUpdate() override;
@@ -57,6 +67,8 @@ class StickmanEnemy : public sf::Component {
   void ChangeAnimState(AnimState state);
   void TurnGrey();
   sf::Routine DelayClosed();
+  sf::Routine Glide(sf::Ref<JuniorStickmanHolder> holder, glm::vec3 pos);
+  void Hop();
 
   bool _colorSet = false;
   sf::Color _startColor;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace sf {
+class Component;
+class Material;
+class ObjectTemplate;
+class Random;
+class SceneObject;
+class Transform;
+}  // namespace sf
+
+namespace stickfall {
+
+class JuniorStickmanHolder;
+class StickmanEnemy;
+
+// What the junior and big bosses do alike with their runners and their bodies: the runners made
+// ahead of play, sent out from the sides or stood on the boss, released one by one, the first
+// free holder, and the lift after going down. Never instantiated.
+class BossRunners {
+ public:
+  BossRunners() = delete;
+
+  static constexpr float kSide = 12;
+  static constexpr float kDepth = 10;
+  static constexpr float kLift = 0.1f;
+  static constexpr float kLiftTime = 0.25f;
+
+  // `count` runners from `pref`, children of the boss, inactive. Made when the wave builds the
+  // boss, so a start in mid-level copies nothing.
+  static void Make(sf::Component& boss, sf::ObjectTemplate* pref, size_t count,
+                   std::vector<sf::Ref<StickmanEnemy>>& out);
+  // The next unsent runner, or nullptr once all are sent (logged: the pool does not grow).
+  static StickmanEnemy* Take(const sf::SceneObject& boss,
+                             const std::vector<sf::Ref<StickmanEnemy>>& runners, int& sent);
+  // Hidden, in the boss's colour, kSide units to a random side and up to kDepth units behind,
+  // running at the boss. The side is drawn before the depth.
+  static void SendFromSide(StickmanEnemy& runner, sf::Transform& boss, sf::Material* material,
+                           sf::Random& random);
+  // Shown at once on the boss itself, running at it (the first level's start).
+  static void SendOnBoss(StickmanEnemy& runner, sf::Transform& boss, sf::Material* material);
+  // Shows runners first .. first+count-1 of the list, one every `interval` real seconds, the
+  // first at once.
+  static sf::Routine Release(const std::vector<sf::Ref<StickmanEnemy>>& runners, int first,
+                             int count, double interval);
+  // The first holder in list order no runner has claimed; nullptr when every one is taken.
+  static JuniorStickmanHolder* FirstFree(const std::vector<sf::Ref<JuniorStickmanHolder>>& holders);
+  // Lifts `body` by kLift in local y over kLiftTime, closing the gap by the share of the time gone
+  // each frame.
+  static sf::Routine Lift(sf::Transform& body);
+};
+
+}  // namespace stickfall
