@@ -14,17 +14,6 @@
 
 namespace sf {
 
-using stickfall::BodyPart;
-
-// The part names as every body part's content spells them.
-template <>
-struct EnumNames<BodyPart::PartType> {
-  static constexpr std::pair<const char*, BodyPart::PartType> values[] = {
-      {"leftLeg", BodyPart::PartType::leftLeg},   {"rightLeg", BodyPart::PartType::rightLeg},
-      {"leftArm", BodyPart::PartType::leftArm},   {"rightArm", BodyPart::PartType::rightArm},
-      {"body", BodyPart::PartType::body},         {"head", BodyPart::PartType::head}};
-};
-
 template <>
 void Reflect<stickfall::JuniorBoss>(Reflector<stickfall::JuniorBoss>& r) {
   using J = stickfall::JuniorBoss;
