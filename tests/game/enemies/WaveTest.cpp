@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -179,7 +181,11 @@ BigBoss* StartedBig(EnemyController& w, size_t index, const glm::vec3& at) {
   BigBoss* boss = w.bigBossList[index].Get();
   boss->gameObject().SetActive(true);
   boss->transform().SetPosition(at);
-  w.activeBigBossList.push_back(boss);
+  // The wave's own start may have put it in play already: listed twice, it would advance twice.
+  if (std::find(w.activeBigBossList.begin(), w.activeBigBossList.end(), sf::Ref<BigBoss>(boss)) ==
+      w.activeBigBossList.end()) {
+    w.activeBigBossList.push_back(boss);
+  }
   return boss;
 }
 
@@ -245,6 +251,8 @@ TEST_F(WaveTest, AMonsterWithinFiveUnitsLosesTheLevelOnceBrakesTheGroundAndSlide
 TEST_F(WaveTest, TheAimFollowsTheLargeMonsterFirstThenTheJuniorBossesThenTheBigOnes) {
   MakeWave(2, 1, Monster::empty);
   wave->BossActiveSetting();
+  // The test puts monsters in play by hand: out with the two junior bosses the wave started.
+  wave->activeSmallBossList.clear();
   EXPECT_EQ(wave->CurrentStickmanCount(), -1) << "no monster in play yet";
 
   auto holderAt = [this](const glm::vec3& at) {
