@@ -7,6 +7,7 @@
 #include "game/enemies/BodyPart.h"
 #include "game/enemies/Godzilla.h"
 #include "game/enemies/Huggy.h"
+#include "game/enemies/LargeMonsterPose.h"
 #include "game/enemies/Spider.h"
 #include "game/enemies/StickmanHolder.h"
 
@@ -42,6 +43,25 @@ void Reflect<stickfall::BodyPart>(Reflector<stickfall::BodyPart>& r) {
   r.Field("additionalList", &stickfall::BodyPart::additionalList);
   r.Field("myPartType", &stickfall::BodyPart::myPartType);
 }
+template <>
+void Reflect<stickfall::LargeMonsterPose::Swing>(Reflector<stickfall::LargeMonsterPose::Swing>& r) {
+  using S = stickfall::LargeMonsterPose::Swing;
+  r.Field("bone", &S::bone);
+  r.Field("axis", &S::axis);
+  r.Field("walk", &S::walk).Range(-90, 90);
+  r.Field("phase", &S::phase).Range(0, 1);
+  r.Field("side", &S::side).Range(-1, 1);
+  r.Field("downAxis", &S::downAxis);
+  r.Field("down", &S::down).Range(-180, 180);
+}
+template <>
+void Reflect<stickfall::LargeMonsterPose>(Reflector<stickfall::LargeMonsterPose>& r) {
+  using P = stickfall::LargeMonsterPose;
+  r.Field("animator", &P::animator);
+  r.Field("pelvis", &P::pelvis);
+  r.Field("downDrop", &P::downDrop);
+  r.Field("swings", &P::swings);
+}
 // Everything a holder has is found or made when it starts; content gives it nothing.
 template <>
 void Reflect<stickfall::StickmanHolder>(Reflector<stickfall::StickmanHolder>&) {}
@@ -57,6 +77,7 @@ void RegisterLargeMonsterContent() {
   ContentTypes::RegisterComponent<Godzilla>("Godzilla");
   ContentTypes::RegisterComponent<BodyPart>("BodyPart");
   ContentTypes::RegisterComponent<StickmanHolder>("StickmanHolder");
+  ContentTypes::RegisterComponent<LargeMonsterPose>("LargeMonsterPose");
 }
 
 }  // namespace stickfall

@@ -198,6 +198,9 @@ class Bone:
         self.group = group  # (name, part type): a plain child of the parent bone to sit under
         self.own_group = own_group  # (name, part type): the same for this bone's own holders
         self.limit = limit
+        # How it moves (Swing of LargeMonsterPose), axes in monster space:
+        # (walk axis, walk degrees, phase, side, down axis, down degrees).
+        self.motion = None
         self.length = math.dist(start, end)
         axis = norm(sub(end, start))
         side = (0.0, 0.0, 1.0) if abs(axis[2]) < 0.9 else (1.0, 0.0, 0.0)
@@ -335,7 +338,20 @@ def mirror(point):
     return (-point[0], point[1], point[2])
 
 
-def monster(kind, name, body, spacing, colours, floor):
+def swings(bone):
+    found = []
+    if bone.motion is not None:
+        axis, walk, phase, side, down_axis, down = bone.motion
+        found.append({"bone": bone.path, "axis": vec(apply_inverse(bone.rot, norm(axis)), 4),
+                      "walk": walk, "phase": phase, "side": side,
+                      "downAxis": vec(apply_inverse(bone.rot, norm(down_axis)), 4),
+                      "down": down})
+    for child in bone.children:
+        found.extend(swings(child))
+    return found
+
+
+def monster(kind, name, body, spacing, colours, floor, drop):
     finish_paths(body, "")
     counter = [0]
     prefix = "Enemies/Materials/Large " + name
@@ -344,6 +360,9 @@ def monster(kind, name, body, spacing, colours, floor):
         "name": name,
         "components": [
             {"type": "Animator", "fields": {"controller": "Enemies/Large/" + name + " Animator"}},
+            {"type": "LargeMonsterPose", "fields": {
+                "animator": ".", "pelvis": body.path, "downDrop": drop,
+                "swings": swings(body)}},
             {"type": kind, "fields": {
                 "aliveMat": prefix + " Stickman", "deadMat": "Enemies/Materials/Large Stickman Hit",
                 "prefRagdollStickman": RAGDOLL, "animator": "."}},
@@ -416,11 +435,15 @@ def spider():
             foot = (3.9 * side, 0.1, z * 2.8)
             upper = Bone(label, hip, knee, 0.22, group=group, mass=1.5, limit=25)
             lower = Bone(label + " Foot", knee, foot, 0.19, mass=1, limit=25)
+            # Legs sweep forward and back in two alternating sets of four; down, they splay flat.
+            phase = 0.5 * ((i + (0 if side > 0 else 1)) % 2)
+            upper.motion = ((0, 1, 0), 14, phase, side, (0, 0, 1), -22 * side)
+            lower.motion = ((0, 0, 1), 6 * side, phase, side, (0, 0, 1), 30 * side)
             link(upper, lower)
             legs.append(upper)
     link(thorax, head, abdomen, *legs)
     return monster("Spider", "Spider", thorax, 0.42,
-                   ([0.16, 0.12, 0.2], [0.55, 0.3, 0.85]), [16, 0.5, 16])
+                   ([0.16, 0.12, 0.2], [0.55, 0.3, 0.85]), [16, 0.5, 16], 1.2)
 
 
 def huggy():
@@ -438,6 +461,9 @@ def huggy():
                      part=part, mass=2)
         lower = Bone(label + " Hand", (1.85 * side, 3.7, -0.35), (2.15 * side, 1.3, -0.7), 0.27,
                      mass=1.5)
+        # Arms swing against the legs; down, they reach forward to the ground.
+        upper.motion = ((1, 0, 0), 16, 0.5 if side > 0 else 0, side, (1, 0, 0), 35)
+        lower.motion = ((1, 0, 0), 8, 0.6 if side > 0 else 0.1, side, (1, 0, 0), 25)
         link(upper, lower)
         arms.append(upper)
     legs = []
@@ -446,11 +472,14 @@ def huggy():
                      part=part, mass=3)
         lower = Bone(label + " Foot", (0.65 * side, 1.8, -0.05), (0.7 * side, 0.12, 0), 0.32,
                      mass=2)
+        # Down on its knees: thighs forward, shins flat behind.
+        upper.motion = ((1, 0, 0), 20, 0 if side > 0 else 0.5, side, (1, 0, 0), 80)
+        lower.motion = ((1, 0, 0), 10, 0.85 if side > 0 else 0.35, side, (1, 0, 0), -170)
         link(upper, lower)
         legs.append(upper)
     link(hips, head, *arms, *legs)
     return monster("Huggy", "Huggy", hips, 0.4,
-                   ([0.2, 0.35, 0.9], [0.95, 0.85, 0.2]), [12, 0.5, 12])
+                   ([0.2, 0.35, 0.9], [0.95, 0.85, 0.2]), [12, 0.5, 12], 2.75)
 
 
 def godzilla():
@@ -465,6 +494,7 @@ def godzilla():
     for side, label, part in ((1, "Left", "leftArm"), (-1, "Right", "rightArm")):
         arm = Bone(label + " Arm", (1.0 * side, 4.5, -0.7), (1.45 * side, 3.5, -1.7), 0.26,
                    part=part, mass=1.5)
+        arm.motion = ((1, 0, 0), 12, 0.5 if side > 0 else 0, side, (1, 0, 0), 30)
         arms.append(arm)
     legs = []
     for side, label, part in ((1, "Left", "leftLeg"), (-1, "Right", "rightLeg")):
@@ -472,6 +502,9 @@ def godzilla():
                      part=part, mass=5)
         lower = Bone(label + " Foot", (1.2 * side, 1.35, -0.3), (1.2 * side, 0.35, 0.1), 0.5,
                      mass=4)
+        # Heavy steps; down on its knees.
+        upper.motion = ((1, 0, 0), 14, 0 if side > 0 else 0.5, side, (1, 0, 0), 55)
+        lower.motion = ((1, 0, 0), 8, 0.85 if side > 0 else 0.35, side, (1, 0, 0), -120)
         link(upper, lower)
         legs.append(upper)
     tail1 = Bone("Tail", (0, 2.5, 1.0), (-0.6, 1.8, 2.6), 0.72, group=("Body", "body"), mass=4)
@@ -479,6 +512,10 @@ def godzilla():
     tail3 = Bone("Tail Tip", (-1.8, 1.1, 3.6), (-3.3, 0.5, 4.0), 0.3, mass=1.5)
     link(tail2, tail3)
     link(tail1, tail2)
+    # The tail sways from side to side, more towards its tip, and is lifted clear when down.
+    for k, bone in enumerate((tail1, tail2, tail3)):
+        bone.motion = ((0, 1, 0), 8 + 4 * k, 0.15 * k, 0, (1, 0, 0), -12)
+    head.motion = ((1, 0, 0), 4, 0.25, 0, (1, 0, 0), 15)
     spikes = "Enemies/Materials/Large Godzilla Spikes"
     for i in range(4):
         t = (i + 0.5) / 4
@@ -488,7 +525,7 @@ def godzilla():
                             spikes))
     link(hips, head, *arms, *legs, tail1)
     return monster("Godzilla", "Godzilla", hips, 0.42,
-                   ([0.2, 0.42, 0.22], [0.85, 0.95, 0.4]), [16, 0.5, 16])
+                   ([0.2, 0.42, 0.22], [0.85, 0.95, 0.4]), [16, 0.5, 16], 1.7)
 
 
 def shared():

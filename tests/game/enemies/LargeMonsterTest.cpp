@@ -19,6 +19,7 @@
 #include "game/enemies/BodyPart.h"
 #include "game/enemies/Godzilla.h"
 #include "game/enemies/Huggy.h"
+#include "game/enemies/LargeMonsterPose.h"
 #include "game/enemies/Spider.h"
 #include "game/enemies/StickmanHolder.h"
 #include "game/enemies/StickmanRagdoll.h"
@@ -369,6 +370,44 @@ TEST_F(LargeMonster, ShippedMonstersCanBeShotDead) {
     EXPECT_TRUE(monster->isDead);
     engine.DestroyImmediate(&monster->gameObject());
   }
+}
+
+}  // namespace
+}  // namespace stickfall::test
+
+namespace stickfall::test {
+namespace {
+
+// The bones follow the animator: legs swing while it walks, the pelvis sinks by downDrop once it
+// is down, and a dead monster's bones are left to the physics.
+TEST_F(LargeMonster, ItsBonesWalkGoDownAndLetGoWhenDead) {
+  Huggy* huggy = Shipped<Huggy>("Huggy");
+  ASSERT_NE(huggy, nullptr);
+  auto* pose = huggy->GetComponent<LargeMonsterPose>();
+  ASSERT_NE(pose, nullptr);
+  sf::Transform& leg = huggy->transform().Find("Hips/Left Leg")->gameObject().transform();
+  sf::Transform& hips = pose->pelvis.Get()->transform();
+  const glm::vec3 standing = hips.localPosition();
+  std::vector<float> swing;
+  for (int i = 0; i < 40; ++i) {
+    Frames(2);
+    swing.push_back(leg.up().z);
+  }
+  const auto [low, high] = std::minmax_element(swing.begin(), swing.end());
+  EXPECT_GT(*high - *low, 0.2f) << "the leg swings";
+  EXPECT_EQ(hips.localPosition(), standing);
+
+  huggy->animator.Get()->SetBool("isDown", true);
+  Frames(90);
+  EXPECT_NEAR(standing.y - hips.localPosition().y, pose->downDrop, 1e-4f);
+  const glm::quat kneeling = leg.localRotation();
+  Frames(10);
+  EXPECT_EQ(leg.localRotation(), kneeling) << "down holds";
+
+  huggy->animator.Get()->SetEnabled(false);
+  leg.SetLocalRotation(glm::quat(1, 0, 0, 0));
+  Frames(2);
+  EXPECT_EQ(leg.localRotation(), glm::quat(1, 0, 0, 0));
 }
 
 }  // namespace
