@@ -28,7 +28,7 @@ ASSETS = os.path.join(ROOT, "assets")
 REF_Y_TYPE2 = 0.4328
 RAGDOLL_HEIGHT = 1.8
 HOLDER_SCALE = round(RAGDOLL_HEIGHT / REF_Y_TYPE2, 4)
-HOLDER_MESH_HEIGHT = 0.15  # 0.62 units tall on the monster
+HOLDER_MESH_HEIGHT = 0.17  # 0.71 units tall on the monster
 HOLDER_HEIGHT = HOLDER_MESH_HEIGHT * HOLDER_SCALE
 
 # Where the player's camera sits relative to a monster's feet: holders on surfaces turned away
@@ -443,7 +443,7 @@ def spider():
             legs.append(upper)
     link(thorax, head, abdomen, *legs)
     return monster("Spider", "Spider", thorax, 0.42,
-                   ([0.16, 0.12, 0.2], [0.55, 0.3, 0.85]), [16, 0.5, 16], 1.2)
+                   ([0.16, 0.12, 0.2], [0.95, 0.55, 1.0]), [16, 0.5, 16], 1.2)
 
 
 def huggy():
@@ -508,8 +508,8 @@ def godzilla():
         link(upper, lower)
         legs.append(upper)
     tail1 = Bone("Tail", (0, 2.5, 1.0), (-0.6, 1.8, 2.6), 0.72, group=("Body", "body"), mass=4)
-    tail2 = Bone("Tail Middle", (-0.6, 1.8, 2.6), (-1.8, 1.1, 3.6), 0.5, mass=2.5)
-    tail3 = Bone("Tail Tip", (-1.8, 1.1, 3.6), (-3.3, 0.5, 4.0), 0.3, mass=1.5)
+    tail2 = Bone("Tail Middle", (-0.6, 1.8, 2.6), (-2.2, 1.1, 3.3), 0.5, mass=2.5)
+    tail3 = Bone("Tail Tip", (-2.2, 1.1, 3.3), (-4.2, 0.45, 2.9), 0.32, mass=1.5)
     link(tail2, tail3)
     link(tail1, tail2)
     # The tail sways from side to side, more towards its tip, and is lifted clear when down.
@@ -525,7 +525,7 @@ def godzilla():
                             spikes))
     link(hips, head, *arms, *legs, tail1)
     return monster("Godzilla", "Godzilla", hips, 0.42,
-                   ([0.2, 0.42, 0.22], [0.85, 0.95, 0.4]), [16, 0.5, 16], 1.7)
+                   ([0.2, 0.42, 0.22], [1.0, 0.8, 0.25]), [16, 0.5, 16], 1.7)
 
 
 def shared():
