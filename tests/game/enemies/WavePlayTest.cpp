@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/BossManager.h"
 #include "game/enemies/EnemyController.h"
+#include "game/enemies/JuniorBoss.h"
+#include "game/enemies/JuniorStickmanHolder.h"
 #include "game/enemies/StickmanHolder.h"
 #include "game/flow/SettingsScript.h"
 #include "game/framework/GameSession.h"
@@ -85,6 +87,43 @@ class WavePlay : public ::testing::Test, public GameFixture {
   glm::vec2 _finger{0};
   bool _down = false;
 };
+
+TEST_F(WavePlay, TheFirstLevelsJuniorBossIsWonByShootingEveryStickmanOnIt) {
+  StartLevel(0);
+  EnemyController* wave = EnemyController::scr.Get();
+  ASSERT_EQ(wave->smallBossList.size(), 1u);
+  JuniorBoss* boss = wave->smallBossList[0].Get();
+  ASSERT_EQ(wave->activeSmallBossList.size(), 1u) << "level 0 starts its junior boss at once";
+  PlayerController::scr->weaponUpgrade.ChangeWeapon(5);
+  Seconds(1);  // its runners stand on it already and take their holders one a step
+  EXPECT_EQ(boss->activeStickmanList.size(), boss->stickmanHolders.size());
+  const int coins = SA::SaveData.coins;
+
+  size_t pick = 0;
+  int onTarget = 0;
+  for (int frame = 0; frame < 60 * 30 && SA::IsGame(); ++frame) {
+    const auto& alive = boss->activeStickmanList;
+    if (alive.empty()) break;
+    if (++onTarget > 60) {
+      ++pick;
+      onTarget = 0;
+    }
+    const JuniorStickmanHolder* target = alive[pick % alive.size()].Get();
+    if (target == nullptr) continue;
+    AimAt(target->transform().position());
+    Frames(1);
+  }
+  EXPECT_TRUE(boss->isDead());
+  EXPECT_FALSE(boss->gameObject().activeSelf());
+  EXPECT_EQ(wave->smallDeadCount(), 1);
+  EXPECT_FALSE(SA::IsGame());
+  EXPECT_FALSE(wave->isGameEnding()) << "won, not caught";
+  EXPECT_GE(SA::SaveData.coins, coins + 10 * static_cast<int>(boss->stickmanHolders.size()))
+      << "every stickman paid, the last ones blown off by the boss's death";
+  Seconds(1.2);
+  EXPECT_TRUE(PanelShown(PanelType::win));
+  EXPECT_EQ(SA::SaveData.level, 1);
+}
 
 TEST_F(WavePlay, ALargeMonsterLevelIsWonByShootingItsStickmenUntilItCollapses) {
   StartLevel(2);  // the third level: the huggy
