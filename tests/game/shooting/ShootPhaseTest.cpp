@@ -7,6 +7,7 @@
 #include "game/flow/SettingsScript.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/enemies/EnemyController.h"
 #include "game/framework/GameSession.h"
 #include "game/shooting/AimManager.h"
 #include "game/shooting/AmmoStorage.h"
@@ -109,6 +110,9 @@ TEST_F(ShootPhase, HoldingAndDraggingFiresFromTheBarrelAtTheAimPointAndDamagesWh
 // Far more than one supply of shots from the fastest gun: it is still firing at the end.
 TEST_F(ShootPhase, AMinigunHeldForOverFiveHundredShotsIsStillFiring) {
   StartLevel();
+  // A minute of fire, whatever the level's monsters would do meanwhile (reach the avatar, or die
+  // and win): the wave and its monsters are put away.
+  if (EnemyController* wave = EnemyController::scr.Get()) wave->gameObject().SetActive(false);
   PlayerController* player = PlayerController::scr.Get();
   player->weaponUpgrade.ChangeWeapon(5);
   AmmoStorage* storage = player->weapon()->ammoStorage();
