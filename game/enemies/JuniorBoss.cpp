@@ -22,6 +22,8 @@ namespace stickfall {
 
 void JuniorBoss::OnCreate() {
   _bodyParts.reserve(8);
+  // Every holder may carry a live stickman at once: no growth while the boss fills in play.
+  activeStickmanList.reserve(stickmanHolders.size());
   if (Trigger* catchVolume = trigger.Get()) {
     catchVolume->onTrigger.Add(this, [this](sf::SceneObject& obj) { OpenStickman(obj); });
     catchVolume->SetAcceptFilter(this, [this](sf::SceneObject& obj) { return Accepts(obj); });
