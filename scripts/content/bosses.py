@@ -207,8 +207,7 @@ class Figure:
         """count holders hanging from the shoulder, outwards and down."""
         spots = []
         for i in range(count):
-            spots.append((shoulder_x + side * i * self.sx * 0.85, shoulder_y - i * self.sy * 0.8,
-                          0.0))
+            spots.append((shoulder_x + side * i * self.sx, shoulder_y - i * self.sy * 0.6, 0.0))
         self.parts.append((name, part, spots))
 
 
@@ -267,26 +266,27 @@ def boss(name, kind, figure, catch_radius, extra_fields):
 
 
 def junior_boss():
-    # Holders as tall as the ragdoll a junior boss drops (0.4 of the ragdoll's 1.9).
-    f = Figure(holder_height=0.75, step_x=0.32, step_y=0.5)
-    f.block("Left Leg", "leftLeg", 2, 4, -0.42, 0)
-    f.block("Right Leg", "rightLeg", 2, 4, 0.42, 0)
-    f.block("Body", "body", 3, 3, 0, 2.0)
-    f.arm("Left Arm", "leftArm", 3, -0.78, 2.9, -1)
-    f.arm("Right Arm", "rightArm", 3, 0.78, 2.9, 1)
-    f.block("Head", "head", 2, 1, 0, 3.55)
+    # Holders a little taller than the ragdoll a junior boss drops (0.4 of the ragdoll's 1.9),
+    # packed so they overlap: from the player's seat the figure reads as one body, not a cloud.
+    f = Figure(holder_height=0.9, step_x=0.28, step_y=0.42)
+    f.block("Left Leg", "leftLeg", 2, 4, -0.4, 0)
+    f.block("Right Leg", "rightLeg", 2, 4, 0.4, 0)
+    f.block("Body", "body", 3, 3, 0, 1.75)
+    f.arm("Left Arm", "leftArm", 3, -0.7, 2.7, -1)
+    f.arm("Right Arm", "rightArm", 3, 0.7, 2.7, 1)
+    f.block("Head", "head", 2, 1, 0, 3.2)
     return boss("Junior Boss", "JuniorBoss", f, 1.5, {"myColor": 0})
 
 
 def big_boss():
     # Larger holders for its larger ragdolls (0.5 of the ragdoll's 1.9), and more of them.
-    f = Figure(holder_height=0.95, step_x=0.4, step_y=0.62)
-    f.block("Left Leg", "leftLeg", 2, 5, -0.55, 0)
-    f.block("Right Leg", "rightLeg", 2, 5, 0.55, 0)
-    f.block("Body", "body", 4, 3, 0, 3.1)
-    f.arm("Left Arm", "leftArm", 5, -1.1, 4.35, -1)
-    f.arm("Right Arm", "rightArm", 5, 1.1, 4.35, 1)
-    f.block("Head", "head", 2, 2, 0, 5.05)
+    f = Figure(holder_height=1.15, step_x=0.36, step_y=0.52)
+    f.block("Left Leg", "leftLeg", 2, 5, -0.5, 0)
+    f.block("Right Leg", "rightLeg", 2, 5, 0.5, 0)
+    f.block("Body", "body", 4, 3, 0, 2.6)
+    f.arm("Left Arm", "leftArm", 5, -0.95, 3.7, -1)
+    f.arm("Right Arm", "rightArm", 5, 0.95, 3.7, 1)
+    f.block("Head", "head", 2, 2, 0, 4.25)
     return boss("Big Boss", "BigBoss", f, 2.0, {"isRed": True})
 
 
