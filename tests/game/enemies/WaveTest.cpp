@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -303,6 +304,77 @@ TEST_F(WaveTest, TheTimedSpawnerPlacesOneEnemyTwoUnitsBeforeItsAnchorEveryTenSec
   EXPECT_FLOAT_EQ(at.y, 1);
   EXPECT_FLOAT_EQ(at.z, 18);
   EXPECT_LT(manager->t(), 0.2f);
+}
+
+}  // namespace
+}  // namespace stickfall::test
+
+namespace stickfall::test {
+namespace {
+
+// The wave's starting rules and death bookkeeping, played with real bosses of no holders (a
+// junior boss of none dies at its first ClosedStickman, a big boss at its third severed part).
+// Each step kills the oldest monster in play, junior bosses first, and the step's state is the
+// next junior and big boss indexes, then whether the level is won.
+struct Starts {
+  const char* name;
+  int level, juniors, bigs;
+  bool bigFirst, oneFirst;
+  std::vector<std::array<int, 3>> steps;  // {smallBossIndex, bigBossIndex, won}, start first
+};
+
+TEST_F(WaveTest, EachDeathStartsTheNextMonstersAndTheLastOneWins) {
+  const Starts cases[] = {
+      // Two start; each death brings two while two wait, then one; the big boss after the last.
+      {"plain", 2, 5, 1, false, false, {{2, 0, 0}, {4, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 0, 0},
+                                        {5, 1, 0}, {5, 1, 1}}},
+      // The big boss first, the junior bosses after its death.
+      {"big first", 2, 3, 1, true, false, {{0, 1, 0}, {2, 1, 0}, {3, 1, 0}, {3, 1, 0}, {3, 1, 1}}},
+      // Level 0 starts one junior boss whatever the flags; the junior bosses its death starts
+      // leave none for the big-first rule, which must not start past the end of the list.
+      {"level 0, big first", 0, 3, 1, true, false, {{1, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 1, 0},
+                                                     {3, 1, 1}}},
+      // Big bosses only: started one at a time, whether or not the flag says so.
+      {"level 0, big bosses only", 0, 0, 2, false, false, {{0, 1, 0}, {0, 2, 0}, {0, 2, 1}}},
+      {"big bosses only", 2, 0, 2, false, false, {{0, 1, 0}, {0, 2, 0}, {0, 2, 1}}},
+      {"one first", 2, 3, 0, false, true, {{1, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 1}}},
+      {"a single junior boss", 2, 1, 0, false, false, {{1, 0, 0}, {1, 0, 1}}},
+  };
+  for (const Starts& c : cases) {
+    SCOPED_TRACE(c.name);
+    SA::SetIsGame(true);
+    SA::SaveData.level = c.level;
+    static const Starts* current;
+    current = &c;
+    EnemyController* w = MakeWave(c.juniors, c.bigs, Monster::empty, [](EnemyController& e) {
+      e.spawnBigBossFirst = current->bigFirst;
+      e.spawnOneBossFirst = current->oneFirst;
+    });
+    w->BossActiveSetting();
+    if (c.oneFirst) {
+      EXPECT_EQ(w->smallBossList[0]->startPos.x, 0);
+      EXPECT_EQ(Place(w->smallBossList[0].Get()).x, 0);
+    }
+    for (size_t step = 0; step < c.steps.size(); ++step) {
+      SCOPED_TRACE(step);
+      EXPECT_EQ(w->smallBossIndex, c.steps[step][0]);
+      EXPECT_EQ(w->bigBossIndex, c.steps[step][1]);
+      EXPECT_EQ(!SA::IsGame(), c.steps[step][2] == 1);
+      EXPECT_EQ(w->activeSmallBossList.size() + w->activeBigBossList.size(),
+                static_cast<size_t>(w->smallBossIndex - w->smallDeadCount() + w->bigBossIndex -
+                                    w->bigDeadCount()))
+          << "every started boss not yet dead is in play";
+      if (!w->activeSmallBossList.empty()) {
+        w->activeSmallBossList.front()->ClosedStickman();
+      } else if (!w->activeBigBossList.empty()) {
+        BigBoss* boss = w->activeBigBossList.front().Get();
+        for (auto part : {BodyPart::PartType::leftLeg, BodyPart::PartType::body,
+                          BodyPart::PartType::head}) {
+          boss->SeverBodyPart(part);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
