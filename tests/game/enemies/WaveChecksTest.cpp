@@ -105,5 +105,76 @@ TEST_F(WaveChecks, AWaveWrittenInASceneIsCheckedWhereItStands) {
             }));
 }
 
+// A holder object for a template: {"name": name, "components": [{"type": type}]}.
+std::string Holder(const std::string& name, const std::string& type) {
+  return R"({"name": ")" + name + R"(", "components": [{"type": ")" + type + R"("}]})";
+}
+// A body part with holders H0..H(count-1) of `type`, and these extra fields.
+std::string Part(const std::string& name, const std::string& partType, int count,
+                 const std::string& holderType, const std::string& fields = "") {
+  std::string holders;
+  for (int i = 0; i < count; ++i) {
+    holders += (i > 0 ? ", " : "") + Holder("H" + std::to_string(i), holderType);
+  }
+  return R"({"name": ")" + name + R"(", "components": [{"type": ")" + partType +
+         R"(", "fields": {"myPartType": "body")" + (fields.empty() ? "" : ", " + fields) +
+         R"(}}], "children": [)" + holders + "]}";
+}
+
+TEST_F(WaveChecks, MonstersWhosePartsAndHoldersDisagreeOrThatDieTooSoonOrNeverAreReported) {
+  const std::string junior = "JuniorStickmanHolder";
+  const std::string large = "StickmanHolder";
+  // Leg's first holder is in its subtree and its additionalList; its third is not the boss's.
+  Write("Enemies/Junior.json",
+        R"({"kind": "template", "root": {"name": "Junior", "components": [{"type": "JuniorBoss",
+            "fields": {"stickmanHolders": ["Leg/H0", "Leg/H1"]}}], "children": [)" +
+            Part("Leg", "BodyPartJunior", 3, junior, R"("additionalList": ["Leg/H0"])") + "]}}");
+  Write("Enemies/Big.json",
+        R"({"kind": "template", "root": {"name": "Big", "components": [{"type": "BigBoss",
+            "fields": {"stickmanHolders": ["A/H0", "B/H0"]}}], "children": [)" +
+            Part("A", "BodyPartJunior", 1, junior) + ", " + Part("B", "BodyPartJunior", 1, junior) +
+            "]}}");
+  Write("Enemies/Spider.json",
+        R"({"kind": "template", "root": {"name": "Spider", "components": [{"type": "Spider"}],
+            "children": [)" + Part("A", "BodyPart", 2, large) + ", " +
+            Part("B", "BodyPart", 2, large) + "]}}");
+  // The huggy stands in an arena beside a holder that is not on it, which one of its parts lists.
+  Write("Enemies/Huggy.json",
+        R"({"kind": "template", "root": {"name": "Arena", "children": [)" + Holder("Stray", large) +
+            R"(, {"name": "Huggy", "components": [{"type": "Huggy"}], "children": [)" +
+            Part("A", "BodyPart", 1, large, R"("additionalList": ["Stray"])") + ", " +
+            Part("B", "BodyPart", 1, large) + ", " + Part("C", "BodyPart", 1, large) + "]}]}}");
+  Write("Enemies/Godzilla.json",
+        R"({"kind": "template", "root": {"name": "Godzilla", "components": [{"type": "Godzilla"}],
+            "children": [)" + Part("A", "BodyPart", 1, large) + ", " + Part("B", "BodyPart", 1, large) +
+            ", " + Part("C", "BodyPart", 1, large) + ", " + Part("D", "BodyPart", 1, large) + "]}}");
+  const std::string folder = root.filename().string() + "/Enemies/";
+  EXPECT_EQ(Check("Enemies"),
+            (std::vector<std::string>{
+                folder + "Big.json: /root/components/0: a big boss dies only when its third body "
+                         "part is severed, and this one has 2: it can never die",
+                folder + "Huggy.json: /root/children/1/components/0: a huggy dies when its fourth "
+                         "body part is severed, and this one has 3: it can never die",
+                folder + "Huggy.json: /root/children/1/components/0: body part \"A\" lists holder "
+                         "\"Stray\", which is not on the monster: its stickman never dies with the "
+                         "monster",
+                folder + "Junior.json: /root/components/0: body part \"Leg\" lists holder "
+                         "\"Leg/H0\" twice (its subtree and additionalList, or additionalList "
+                         "twice): each holder belongs to a part once",
+                folder + "Junior.json: /root/components/0: holder \"Leg/H2\" of body part \"Leg\" "
+                         "is missing from stickmanHolders: no runner ever fills it, and the part "
+                         "waits for its stickman",
+                folder + "Junior.json: /root/components/0: a junior boss of 2 holders dies at its "
+                         "first stickman's death (it dies once holders - 10 have died): give it 12 "
+                         "or more",
+                folder + "Spider.json: /root/components/0: a spider dies when its third body part "
+                         "is severed, and this one has 2: it can never die",
+            }));
+  // A level that instances a monster leaves its faults to the monster's own file.
+  Write("Levels/Level 9.json", R"({"kind": "template", "root": {"name": "Level 9", "children": [
+      {"instance": "Enemies/Junior", "name": "Junior"}, {"instance": "Enemies/Spider"}]}})");
+  EXPECT_EQ(Check("Levels"), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace stickfall::test
