@@ -220,9 +220,12 @@ def holder(name, spot, height, radius):
         "components": [
             stickman_mesh(height),
             {"type": "MeshRenderer", "fields": {"sharedMaterial": MATERIALS + COLOURS[0][0]}},
-            # Projectiles strike this capsule; it is switched on while the stickman lives.
+            # Projectiles strike this capsule; it is switched on while the stickman lives. A
+            # trigger, so the ragdolls dropping off the boss fall through the stickmen still on
+            # it instead of being shoved out of them.
             {"type": "CapsuleCollider", "enabled": False, "fields": {
-                "center": [0, height / 2, 0], "radius": radius, "height": height}},
+                "isTrigger": True, "center": [0, height / 2, 0], "radius": radius,
+                "height": height}},
             {"type": "JuniorStickmanHolder", "fields": {"deadMat": MATERIALS + DEAD[0]}},
         ],
     }
