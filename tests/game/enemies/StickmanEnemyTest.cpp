@@ -61,6 +61,22 @@ TEST_F(Runners, RunsAtItsBossAndHopsOnlyOverTheFirstHighPoint) {
   EXPECT_EQ(runner->transform().position(), boss->transform().position());
 }
 
+// The shipped beach's raised points are what a runner hops on.
+TEST_F(Runners, HopsOverTheShippedBeachsRaisedPoint) {
+  auto* beach = engine.resources.Load<sf::ObjectTemplate>("World/Platforms/Beach");
+  ASSERT_NE(beach, nullptr);
+  sf::SceneObject* platform = beach->Instantiate();
+  sf::Transform* point = platform->transform().Find("Layout/High Point");
+  ASSERT_NE(point, nullptr);
+  const glm::vec3 hill = point->position();
+  sf::SceneObject* boss = engine.CreateObject("Boss");
+  boss->transform().SetPosition({hill.x - 6, 0, hill.z});
+  StickmanEnemy* runner = MakeRunner(engine, boss->transform(), {hill.x + 6, 0, hill.z});
+  runner->GetMoveData(&boss->transform());
+  Seconds(2);
+  EXPECT_TRUE(runner->hopped());
+}
+
 // A glide that begins within 1 unit of its holder hands over at once, without moving.
 TEST_F(Runners, GlideFromNearTheHolderHandsOverAtOnce) {
   JuniorBoss* boss = Junior({0, 0, 20});
