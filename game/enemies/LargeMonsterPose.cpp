@@ -8,6 +8,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/EnemyController.h"
 
 namespace stickfall {
 namespace {
@@ -41,6 +42,17 @@ void LargeMonsterPose::OnUpdate() {
   const sf::AnimatorState* state = source->currentState();
   if (state == nullptr) return;
   const Motion motion = MotionOf(state->motion.name);
+  // It walks only while the wave pulls it forward: while the player shoots it stands, and its
+  // bones (and the holders' capsules on them) stay where they are, which costs the physics
+  // nothing. Without a wave it walks on.
+  const EnemyController* wave = EnemyController::scr.Get();
+  const bool advancing = wave == nullptr || (wave->move() && !wave->isGameEnding());
+  if (motion != Motion::down) {
+    _downHeld = false;
+    if (!advancing) return;
+  } else if (_downHeld) {
+    return;
+  }
   const float cycle = source->normalizedTime();
   // Going down eases in over the clip and then holds.
   float down = 0;
@@ -48,6 +60,7 @@ void LargeMonsterPose::OnUpdate() {
     const float length = std::max(state->motion.length, 0.01f);
     const float k = std::clamp(static_cast<float>(source->stateTime()) / length, 0.0f, 1.0f);
     down = k * k * (3 - 2 * k);
+    _downHeld = k >= 1;  // fully down: nothing moves any more
   }
   for (size_t i = 0; i < swings.size() && i < _rest.size(); ++i) {
     const Swing& swing = swings[i];

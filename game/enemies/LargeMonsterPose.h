@@ -15,8 +15,8 @@ class SceneObject;
 
 namespace stickfall {
 
-// Poses a large monster's bones from its animator's motion: a walking cycle, a limp that
-// stiffens the injured side, and going down. The engine poses stickman figures only, so the
+// Poses a large monster's bones from its animator's motion: a walking cycle while the wave pulls
+// it forward, a limp that stiffens the injured side, and going down. The engine poses stickman figures only, so the
 // monsters move their own bones. While the animator is off (the monster is a ragdoll) the bones
 // are left to the physics.
 class LargeMonsterPose : public sf::Component {
@@ -47,6 +47,7 @@ class LargeMonsterPose : public sf::Component {
   std::vector<glm::quat> _rest;
   glm::vec3 _pelvisRest{0};
   bool _ready = false;
+  bool _downHeld = false;
 };
 
 }  // namespace stickfall

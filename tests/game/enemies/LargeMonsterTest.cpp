@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/enemies/BodyPart.h"
+#include "game/enemies/EnemyController.h"
 #include "game/enemies/Godzilla.h"
 #include "game/enemies/Huggy.h"
 #include "game/enemies/LargeMonsterPose.h"
@@ -396,6 +397,16 @@ TEST_F(LargeMonster, ItsBonesWalkGoDownAndLetGoWhenDead) {
   const auto [low, high] = std::minmax_element(swing.begin(), swing.end());
   EXPECT_GT(*high - *low, 0.2f) << "the leg swings";
   EXPECT_EQ(hips.localPosition(), standing);
+
+  // The wave holds it while the player shoots: it stands as it was; let go, it walks on.
+  auto* wave = engine.CreateObject("Wave")->AddComponent<EnemyController>();
+  wave->StartMoving(false);
+  const glm::quat held = leg.localRotation();
+  Frames(20);
+  EXPECT_EQ(leg.localRotation(), held);
+  wave->StartMoving(true);
+  Frames(20);
+  EXPECT_NE(leg.localRotation(), held);
 
   huggy->animator.Get()->SetBool("isDown", true);
   Frames(90);
