@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/enemies/BigBoss.h"
 #include "game/enemies/BossManager.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/JuniorBoss.h"
@@ -125,22 +126,67 @@ TEST_F(WavePlay, TheFirstLevelsJuniorBossIsWonByShootingEveryStickmanOnIt) {
   EXPECT_EQ(SA::SaveData.level, 1);
 }
 
-TEST_F(WavePlay, ALargeMonsterLevelIsWonByShootingItsStickmenUntilItCollapses) {
-  StartLevel(2);  // the third level: the huggy
+// The stickmen the aim would choose from: the first junior boss in play, else the first big boss.
+template <class Boss>
+const JuniorStickmanHolder* Pick(const std::vector<sf::Ref<Boss>>& bosses, size_t pick) {
+  for (const auto& boss : bosses) {
+    if (boss && !boss->activeStickmanList.empty()) {
+      return boss->activeStickmanList[pick % boss->activeStickmanList.size()].Get();
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(WavePlay, JuniorBossesThenTheBigBossAreShotDownAndTheLevelIsWon) {
+  StartLevel(1);  // the second level: three junior bosses, then a big boss
+  EnemyController* wave = EnemyController::scr.Get();
+  ASSERT_EQ(wave->smallBossList.size(), 3u);
+  ASSERT_EQ(wave->bigBossList.size(), 1u);
+  EXPECT_EQ(wave->activeSmallBossList.size(), 1u) << "one junior boss first, on the centre line";
+  PlayerController::scr->weaponUpgrade.ChangeWeapon(5);
+  bool bigInPlay = false;
+  size_t pick = 0;
+  int onTarget = 0;
+  for (int frame = 0; frame < 60 * 120 && SA::IsGame(); ++frame) {
+    bigInPlay = bigInPlay || !wave->activeBigBossList.empty();
+    if (++onTarget > 60) {
+      ++pick;
+      onTarget = 0;
+    }
+    const JuniorStickmanHolder* target = Pick(wave->activeSmallBossList, pick);
+    if (target == nullptr) target = Pick(wave->activeBigBossList, pick);
+    if (target != nullptr) AimAt(target->transform().position());
+    Frames(1);
+  }
+  EXPECT_EQ(wave->smallDeadCount(), 3);
+  EXPECT_EQ(wave->bigDeadCount(), 1);
+  EXPECT_TRUE(bigInPlay);
+  EXPECT_FALSE(SA::IsGame());
+  EXPECT_FALSE(wave->isGameEnding()) << "won, not caught";
+  Seconds(1.2);
+  EXPECT_TRUE(PanelShown(PanelType::win));
+  EXPECT_EQ(SA::SaveData.level, 2);
+}
+
+// Each large-monster level of the game: the saved level (counted from 0) and its monster.
+class LargeLevel : public WavePlay, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(LargeLevel, IsWonByShootingTheMonstersStickmenUntilItCollapses) {
+  StartLevel(GetParam().first);
   EnemyController* wave = EnemyController::scr.Get();
   ASSERT_EQ(wave->activeMonster.size(), 1u);
-  BossManager* huggy = wave->activeMonster[0].Get();
-  EXPECT_EQ(huggy->gameObject().name, "Huggy");
+  BossManager* monster = wave->activeMonster[0].Get();
+  EXPECT_EQ(monster->gameObject().name, GetParam().second);
   PlayerController::scr->weaponUpgrade.ChangeWeapon(5);  // the fastest gun keeps the test short
   const int coins = SA::SaveData.coins;
-  ASSERT_GT(huggy->activeStickmanList.size(), 50u);
+  ASSERT_GT(monster->activeStickmanList.size(), 50u);
 
   // Like a player, it gives up on a stickman that a second of fire did not hit (the body or the
   // stickmen in front can shade one from the avatar's barrel) and turns to the next.
   size_t pick = 0;
   int onTarget = 0;
   for (int frame = 0; frame < 60 * 60 && SA::IsGame(); ++frame) {
-    const auto& alive = huggy->activeStickmanList;
+    const auto& alive = monster->activeStickmanList;
     if (alive.empty()) break;
     if (++onTarget > 60) {
       ++pick;
@@ -151,35 +197,39 @@ TEST_F(WavePlay, ALargeMonsterLevelIsWonByShootingItsStickmenUntilItCollapses) {
     AimAt(target->transform().position());
     Frames(1);
   }
-  EXPECT_TRUE(huggy->isDead);
+  EXPECT_TRUE(monster->isDead);
   EXPECT_TRUE(wave->activeMonster.empty());
   EXPECT_FALSE(SA::IsGame());
   EXPECT_FALSE(wave->isGameEnding()) << "won, not caught";
   EXPECT_GT(SA::SaveData.coins, coins);
   Seconds(1.2);
   EXPECT_TRUE(PanelShown(PanelType::win));
-  EXPECT_EQ(SA::SaveData.level, 3);
+  EXPECT_EQ(SA::SaveData.level, GetParam().first + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(WavePlay, LargeLevel,
+                         ::testing::Values(std::make_pair(2, "Huggy"), std::make_pair(4, "Spider"),
+                                           std::make_pair(5, "Godzilla")));
 
 TEST_F(WavePlay, WaitingLetsTheMonsterReachTheAvatarAndLosesTheLevel) {
   StartLevel(2);
   EnemyController* wave = EnemyController::scr.Get();
-  BossManager* huggy = wave->activeMonster[0].Get();
-  const float start = huggy->transform().position().z;
+  BossManager* monster = wave->activeMonster[0].Get();
+  const float start = monster->transform().position().z;
   Seconds(4.5);
-  EXPECT_FLOAT_EQ(huggy->transform().position().z, start) << "it holds for 5 idle seconds";
+  EXPECT_FLOAT_EQ(monster->transform().position().z, start) << "it holds for 5 idle seconds";
   for (int frame = 0; frame < 60 * 20 && SA::IsGame(); ++frame) Frames(1);
   EXPECT_FALSE(SA::IsGame());
   EXPECT_TRUE(wave->isGameEnding());
   EXPECT_TRUE(PlayerController::scr->_isDead);
-  EXPECT_LT(glm::distance(huggy->transform().position(), PlayerController::scr->transform().position()),
+  EXPECT_LT(glm::distance(monster->transform().position(), PlayerController::scr->transform().position()),
             EnemyController::kCatchDistance);
   Seconds(1.2);
   EXPECT_TRUE(PanelShown(PanelType::lose));
   EXPECT_EQ(InfinityEnviorement::scr->moveSpeed, 0) << "the ground braked to a stop";
-  const float caught = huggy->transform().localPosition().z;
+  const float caught = monster->transform().localPosition().z;
   Seconds(1);
-  EXPECT_LT(huggy->transform().localPosition().z, caught) << "the monster slides back";
+  EXPECT_LT(monster->transform().localPosition().z, caught) << "the monster slides back";
   EXPECT_EQ(SA::SaveData.level, 2);
 }
 
