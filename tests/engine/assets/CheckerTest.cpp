@@ -91,5 +91,27 @@ TEST_F(Checking, TheShippedSamplesPass) {
   EXPECT_EQ(AssetChecker::lastFileCount, 2u);
 }
 
+// Sees every built template and scene with the file it came from, and names each root it met.
+void NameRoots(std::span<SceneObject* const> roots, const Json& json, ContentReader& reader) {
+  std::string names;
+  for (const SceneObject* object : roots) names += (names.empty() ? "" : ", ") + object->name;
+  auto at = reader.At(json.contains("root") ? "root" : "objects");
+  reader.Fail("roots " + names);
+}
+
+TEST_F(Checking, ObjectChecksSeeEachBuiltTemplateAndSceneOnceWhileItsObjectsLive) {
+  Write("Crate.json", R"({"kind": "template", "root": {"name": "Crate", "children": [{"name": "Lid"}]}})");
+  Write("Yard.json", R"({"kind": "scene", "objects": [{"name": "A"}, {"instance": "Crate", "name": "B"}]})");
+  Write("Tuning.json", R"({"kind": "settings", "type": "Tuning"})");
+  AssetChecker::AddObjectCheck(&NameRoots);
+  AssetChecker::AddObjectCheck(&NameRoots);  // kept once
+  const std::vector<std::string> problems = AssetChecker::CheckFolder(engine, root, ".");
+  AssetChecker::RemoveObjectCheck(&NameRoots);
+  const std::string folder = root.filename().string() + "/";
+  EXPECT_EQ(problems, (std::vector<std::string>{folder + "Crate.json: /root: roots Crate",
+                                                folder + "Yard.json: /objects: roots A, B"}));
+  EXPECT_TRUE(AssetChecker::CheckFolder(engine, root, ".").empty()) << "removed";
+}
+
 }  // namespace
 }  // namespace sf::test

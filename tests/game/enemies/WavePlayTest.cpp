@@ -137,12 +137,21 @@ const JuniorStickmanHolder* Pick(const std::vector<sf::Ref<Boss>>& bosses, size_
   return nullptr;
 }
 
-TEST_F(WavePlay, JuniorBossesThenTheBigBossAreShotDownAndTheLevelIsWon) {
-  StartLevel(1);  // the second level: three junior bosses, then a big boss
+// Each level of junior and big bosses: the saved level (counted from 0), its junior and big
+// bosses, and how many junior bosses its first rule starts.
+struct BossLevelCase {
+  int level;
+  size_t juniors, bigs, first;
+};
+class BossLevel : public WavePlay, public ::testing::WithParamInterface<BossLevelCase> {};
+
+TEST_P(BossLevel, JuniorBossesThenTheBigBossesAreShotDownAndTheLevelIsWon) {
+  const BossLevelCase c = GetParam();
+  StartLevel(c.level);
   EnemyController* wave = EnemyController::scr.Get();
-  ASSERT_EQ(wave->smallBossList.size(), 3u);
-  ASSERT_EQ(wave->bigBossList.size(), 1u);
-  EXPECT_EQ(wave->activeSmallBossList.size(), 1u) << "one junior boss first, on the centre line";
+  ASSERT_EQ(wave->smallBossList.size(), c.juniors);
+  ASSERT_EQ(wave->bigBossList.size(), c.bigs);
+  EXPECT_EQ(wave->activeSmallBossList.size(), c.first);
   PlayerController::scr->weaponUpgrade.ChangeWeapon(5);
   bool bigInPlay = false;
   size_t pick = 0;
@@ -158,15 +167,19 @@ TEST_F(WavePlay, JuniorBossesThenTheBigBossAreShotDownAndTheLevelIsWon) {
     if (target != nullptr) AimAt(target->transform().position());
     Frames(1);
   }
-  EXPECT_EQ(wave->smallDeadCount(), 3);
-  EXPECT_EQ(wave->bigDeadCount(), 1);
+  EXPECT_EQ(wave->smallDeadCount(), static_cast<int>(c.juniors));
+  EXPECT_EQ(wave->bigDeadCount(), static_cast<int>(c.bigs));
   EXPECT_TRUE(bigInPlay);
   EXPECT_FALSE(SA::IsGame());
   EXPECT_FALSE(wave->isGameEnding()) << "won, not caught";
   Seconds(1.2);
   EXPECT_TRUE(PanelShown(PanelType::win));
-  EXPECT_EQ(SA::SaveData.level, 2);
+  EXPECT_EQ(SA::SaveData.level, c.level + 1);
 }
+
+// The second level starts one junior boss on the centre line; the fourth, two.
+INSTANTIATE_TEST_SUITE_P(WavePlay, BossLevel,
+                         ::testing::Values(BossLevelCase{1, 3, 1, 1}, BossLevelCase{3, 5, 2, 2}));
 
 // Each large-monster level of the game: the saved level (counted from 0) and its monster.
 class LargeLevel : public WavePlay, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
