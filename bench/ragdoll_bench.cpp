@@ -5,11 +5,21 @@
 // stickmen dies; the mean over eight seconds hides it under five seconds of sleep) and over its
 // last two; heap allocations per step (Bullet's allocator included) over the whole run, over the
 // steps after the first (which makes the 1000 joints) and over the last two seconds, when the
-// ragdolls lie still (they are all asleep by then).
+// ragdolls lie still (they are all asleep by then). How it looks: the bodies asleep after one, two
+// and three seconds and at the end, and the widest any joint came apart in the first three
+// seconds (widest_joint_gap_mm, sampled every fifth step). Run under
+// `valgrind --tool=callgrind --instr-atstart=no` it counts the instructions of the first three
+// seconds only, a measure that other builds on the machine do not disturb.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
+#include <algorithm>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -26,19 +36,24 @@ namespace {
 
 struct Bone {
   const char* name;
-  int parent;             // index of the parent bone, -1 for the hips
-  glm::vec3 position;     // relative to the ragdoll's root
+  int parent;          // index of the parent bone, -1 for the hips
+  glm::vec3 position;  // relative to the ragdoll's root
   float length, radius;
-  int direction;          // capsule axis
+  int direction;  // capsule axis
 };
 
 // A stickman lying in T pose: hips, spine, head, two arms and two legs of two bones each.
 constexpr Bone kBones[] = {
-    {"hips", -1, {0, 1.0f, 0}, 0.3f, 0.12f, 0},     {"spine", 0, {0, 1.35f, 0}, 0.4f, 0.1f, 1},
-    {"head", 1, {0, 1.75f, 0}, 0.25f, 0.12f, 1},    {"armL1", 1, {-0.35f, 1.5f, 0}, 0.3f, 0.05f, 0},
-    {"armL2", 3, {-0.65f, 1.5f, 0}, 0.3f, 0.05f, 0}, {"armR1", 1, {0.35f, 1.5f, 0}, 0.3f, 0.05f, 0},
-    {"armR2", 5, {0.65f, 1.5f, 0}, 0.3f, 0.05f, 0}, {"legL1", 0, {-0.12f, 0.7f, 0}, 0.4f, 0.07f, 1},
-    {"legL2", 7, {-0.12f, 0.3f, 0}, 0.4f, 0.06f, 1}, {"legR1", 0, {0.12f, 0.7f, 0}, 0.4f, 0.07f, 1},
+    {"hips", -1, {0, 1.0f, 0}, 0.3f, 0.12f, 0},
+    {"spine", 0, {0, 1.35f, 0}, 0.4f, 0.1f, 1},
+    {"head", 1, {0, 1.75f, 0}, 0.25f, 0.12f, 1},
+    {"armL1", 1, {-0.35f, 1.5f, 0}, 0.3f, 0.05f, 0},
+    {"armL2", 3, {-0.65f, 1.5f, 0}, 0.3f, 0.05f, 0},
+    {"armR1", 1, {0.35f, 1.5f, 0}, 0.3f, 0.05f, 0},
+    {"armR2", 5, {0.65f, 1.5f, 0}, 0.3f, 0.05f, 0},
+    {"legL1", 0, {-0.12f, 0.7f, 0}, 0.4f, 0.07f, 1},
+    {"legL2", 7, {-0.12f, 0.3f, 0}, 0.4f, 0.06f, 1},
+    {"legR1", 0, {0.12f, 0.7f, 0}, 0.4f, 0.07f, 1},
     {"legR2", 9, {0.12f, 0.3f, 0}, 0.4f, 0.06f, 1},
 };
 
@@ -71,6 +86,21 @@ void BuildRagdoll(sf::Engine& engine, const glm::vec3& at, const glm::quat& tilt
   }
 }
 
+// A joint's anchor as each of its two bodies carries it: apart, the joint is stretched.
+struct JointEnds {
+  const sf::Transform* own;
+  const sf::Transform* other;
+  glm::vec3 onOwn, onOther;
+};
+float WidestJointGap(const std::vector<JointEnds>& joints) {
+  float widest = 0;
+  for (const JointEnds& j : joints) {
+    widest = std::max(
+        widest, glm::length(j.own->TransformPoint(j.onOwn) - j.other->TransformPoint(j.onOther)));
+  }
+  return widest;
+}
+
 // This thread's CPU time: on a machine shared with other builds, wall time also counts the
 // time the benchmark waited for a core.
 double CpuSeconds() {
@@ -100,6 +130,25 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
     BuildRagdoll(engine, at, glm::angleAxis(lean, glm::vec3(1, 0, 0)), layer);
   }
   engine.Step(0.0);  // starts run, nothing simulated yet
+  std::vector<sf::Rigidbody*> all;
+  for (const auto& object : engine.objects()) object->GetComponents(all);
+  auto asleep = [&] {
+    int count = 0;
+    for (sf::Rigidbody* body : all) count += body->IsSleeping();
+    return count;
+  };
+  int asleepAt[3] = {0, 0, 0};  // after one, two and three seconds
+  std::vector<JointEnds> joints;
+  for (const auto& object : engine.objects()) {
+    if (auto* joint = object->GetComponent<sf::ConeTwistJoint>()) {
+      const sf::Transform& own = joint->transform();
+      const sf::Transform& other = joint->connectedBody.Get()->transform();
+      joints.push_back({&own, &other, joint->anchor,
+                        other.InverseTransformPoint(own.TransformPoint(joint->anchor))});
+    }
+  }
+  float widestGap = 0;
+  double notTimed = 0;  // the gap measurements, left out of the tumbling time
 
   bench::AllocationCounter allocations;
   const uint64_t bulletBefore = sf::PhysicsWorld::BulletAllocations();
@@ -107,13 +156,24 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   int stepIndex = 0;
   double settledStart = 0, tumblingEnd = 0;
   const double tumblingStart = CpuSeconds();
+  // Under `valgrind --tool=callgrind --instr-atstart=no` only the tumbling phase is counted.
+  CALLGRIND_START_INSTRUMENTATION;
   for (auto _ : state) {
-    if (stepIndex == 150) tumblingEnd = CpuSeconds();
+    if (stepIndex == 150) {
+      tumblingEnd = CpuSeconds();
+      CALLGRIND_STOP_INSTRUMENTATION;
+    }
     if (stepIndex++ == 300) {
       settledFrom = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
       settledStart = CpuSeconds();
     }
     engine.Step(0.02);
+    if (stepIndex % 5 == 0 && stepIndex <= 150) {
+      const double before = CpuSeconds();
+      widestGap = std::max(widestGap, WidestJointGap(joints));
+      notTimed += CpuSeconds() - before;
+    }
+    if (stepIndex % 50 == 0 && stepIndex <= 150) asleepAt[stepIndex / 50 - 1] = asleep();
     if (stepIndex == 1) {
       afterFirst = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
     }
@@ -121,13 +181,13 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   // Read before the reporting below allocates.
   const uint64_t total = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
   const double settledSeconds = CpuSeconds() - settledStart;
-  state.counters["tumbling_us_per_step"] = (tumblingEnd - tumblingStart) * 1e6 / 150;
+  state.counters["tumbling_us_per_step"] = (tumblingEnd - tumblingStart - notTimed) * 1e6 / 150;
+  state.counters["widest_joint_gap_mm"] = widestGap * 1000;
   state.counters["settled_us_per_step"] = settledSeconds * 1e6 / (stepIndex - 300);
-  int sleeping = 0;
-  std::vector<sf::Rigidbody*> all;
-  for (const auto& object : engine.objects()) object->GetComponents(all);
-  for (sf::Rigidbody* body : all) sleeping += body->IsSleeping();
-  state.counters["sleeping_at_end"] = sleeping;
+  state.counters["asleep_after_1s"] = asleepAt[0];
+  state.counters["asleep_after_2s"] = asleepAt[1];
+  state.counters["asleep_after_3s"] = asleepAt[2];
+  state.counters["asleep_at_end"] = asleep();
   state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(total) / stepIndex);
   state.counters["later_allocs_per_step"] =
       benchmark::Counter(static_cast<double>(total - afterFirst) / (stepIndex - 1));

@@ -1,15 +1,15 @@
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace sf {
 namespace {
@@ -50,6 +50,25 @@ void Nearest(const btVector3& p, const btVector3& h, btVector3& onBox, btVector3
   onBox = p;
   onBox[axis] = normal[axis] * h[axis];
   distance = best;
+}
+
+// Whether the signed distance is linear along the segment a..b, so that no point between the ends
+// comes closer than both: both ends face the box through the same face (the same side of the
+// same axis k, the other coordinates within the face, and k the axis of the deepest or the only
+// gap). Then every point between them does too, and the distance is |p_k| - h_k throughout. A
+// bone lying on the ground is the common case.
+bool SameFace(const btVector3& a, const btVector3& b, const btVector3& h) {
+  int k = 0;
+  for (int i = 1; i < 3; ++i) {
+    if (std::abs(a[i]) - h[i] > std::abs(a[k]) - h[k]) k = i;
+  }
+  if (a[k] == 0 || (a[k] < 0) != (b[k] < 0)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (i == k) continue;
+    if (std::abs(a[i]) > h[i] || std::abs(b[i]) > h[i]) return false;
+    if (std::abs(b[i]) - h[i] > std::abs(b[k]) - h[k]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -106,7 +125,7 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
   const btScalar endA = SignedDistance(a, half), endB = SignedDistance(b, half);
   if (endA <= reach) contact(a);
   if (endB <= reach) contact(b);
-  if ((b - a).length2() > btScalar(1e-8)) {
+  if ((b - a).length2() > btScalar(1e-8) && !SameFace(a, b, half)) {
     // The signed distance to a convex box is convex along the segment: a golden-section search
     // finds where the segment comes closest.
     constexpr btScalar kRatio = btScalar(0.6180339887);

@@ -42,17 +42,47 @@ IslandSolverWorld::IslandSolverWorld(btDispatcher* dispatcher, btBroadphaseInter
 }
 
 void IslandSolverWorld::solveConstraints(btContactSolverInfo& solverInfo) {
-  m_sortedConstraints.resize(m_constraints.size());
-  for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
-  std::sort(&m_sortedConstraints[0], &m_sortedConstraints[0] + m_sortedConstraints.size(),
-            [](const btTypedConstraint* a, const btTypedConstraint* b) {
-              return IslandOf(a) < IslandOf(b);
-            });
+  btSimulationIslandManager& islands = *getSimulationIslandManager();
+  // Islands are built first: building them wakes every body of an island in which one is awake,
+  // and only then is it known which joints take part. Joints of sleeping islands are left out
+  // of the sort, so a field of sleeping ragdolls sorts nothing.
+  islands.buildIslands(getDispatcher(), this);
+  m_sortedConstraints.resize(0);
+  for (int i = 0; i < m_constraints.size(); ++i) {
+    btTypedConstraint* constraint = m_constraints[i];
+    if (constraint->getRigidBodyA().isActive() || constraint->getRigidBodyB().isActive()) {
+      m_sortedConstraints.push_back(constraint);
+    }
+  }
+  if (m_sortedConstraints.size() > 1) {
+    std::sort(&m_sortedConstraints[0], &m_sortedConstraints[0] + m_sortedConstraints.size(),
+              [](const btTypedConstraint* a, const btTypedConstraint* b) {
+                return IslandOf(a) < IslandOf(b);
+              });
+  }
   _batcher.info = &solverInfo;
   m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
-  m_islandManager->buildAndProcessIslands(getDispatcher(), this, &_batcher);
+  islands.processIslands(getDispatcher(), this, &_batcher);
   _batcher.Flush();
   m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+void IslandSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
+  // The stock step damps and predicts every dynamic body, asleep or not. A sleeping body stands
+  // still (its velocities were zeroed when it fell asleep) and its predicted place is read only
+  // once it is awake again, after this has run for it.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+void IslandSolverWorld::createPredictiveContacts(btScalar) {
+  // No body asks for continuous collision; the stock pass would still predict every awake body's
+  // next place only to compare it with a threshold of zero.
+  releasePredictiveContacts();
 }
 
 void IslandSolverWorld::Batcher::processIsland(btCollisionObject** islandBodies, int numBodies,
@@ -61,7 +91,9 @@ void IslandSolverWorld::Batcher::processIsland(btCollisionObject** islandBodies,
   btAlignedObjectArray<btTypedConstraint*>& sorted = world->m_sortedConstraints;
   if (islandId < 0) {
     // Islands not split: every joint goes with the one call.
-    for (int i = 0; i < sorted.size(); ++i) constraints.push_back(sorted[i]);
+    for (int i = 0; i < world->m_constraints.size(); ++i) {
+      constraints.push_back(world->m_constraints[i]);
+    }
   } else if (sorted.size() > 0) {
     btTypedConstraint** begin = &sorted[0];
     btTypedConstraint** end = begin + sorted.size();

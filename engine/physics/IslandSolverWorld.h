@@ -3,17 +3,20 @@
 // Internal to engine/physics: included by PhysicsWorld.cpp only, so Bullet stays out of every
 // header the game sees.
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <btBulletDynamicsCommon.h>
 
 namespace sf {
 
-// The dynamics world with two changes to how it hands islands to the solver:
+// The dynamics world with these changes to how it hands islands to the solver:
 // - an island's joints are found by a binary search in the joints sorted by island, where the
 //   stock path scans every joint of the world for every awake island (100 awake ragdolls with
 //   10 joints each cost 100 scans of 1000 joints per step);
 // - the solver and the batch arrays start with room for a field of ragdolls, so a step that
 //   wakes more of them than ever before still allocates nothing.
+// - no continuous collision: no body sets a motion threshold, so nothing is predicted for it;
+// - sleeping bodies are neither damped nor predicted, and sleeping islands' joints are not sorted,
+//   so a field of ragdolls at rest costs little more than the island building.
 // Islands are still gathered into batches of at least the solver info's minimum batch size.
 class IslandSolverWorld : public btDiscreteDynamicsWorld {
  public:
@@ -27,6 +30,8 @@ class IslandSolverWorld : public btDiscreteDynamicsWorld {
                     btCollisionConfiguration* configuration);
 
   void solveConstraints(btContactSolverInfo& solverInfo) override;
+  void predictUnconstraintMotion(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
 
  private:
   struct Batcher : btSimulationIslandManager::IslandCallback {

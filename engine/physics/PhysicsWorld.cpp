@@ -40,7 +40,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& world_) : owner(world_), configuration(Po
   world.setForceUpdateAllAabbs(false);
   // Ragdolls and props need no stacking precision; fewer passes keep a field of falling
   // ragdolls inside the step budget.
-  world.getSolverInfo().m_numIterations = 6;
+  world.getSolverInfo().m_numIterations = 4;
   // No separate position pass: ragdolls on a box barely sink, and the pass costs a solver sweep.
   world.getSolverInfo().m_splitImpulse = false;
   stackOuter.reserve(256);
@@ -48,6 +48,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& world_) : owner(world_), configuration(Po
   pairs.reserve(1024);
   previousPairs.reserve(1024);
   awake.reserve(1024);
+  writeOrder.reserve(1024);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -78,9 +79,9 @@ PhysicsWorld::Impl::~Impl() {
 PhysicsWorld::PhysicsWorld() {
   static const bool counting = [] {
     btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-    // Seconds a body must stay below its sleeping thresholds before it sleeps (Bullet's 2 s
-    // keeps a field of ragdolls busy long after it looks still).
-    gDeactivationTime = 0.8f;
+    // Seconds a body (its whole island: a ragdoll) must stay below its sleeping thresholds
+    // before it sleeps. Bullet's 2 s keeps a field of ragdolls busy long after it looks still.
+    gDeactivationTime = 0.4f;
     return true;
   }();
   (void)counting;
@@ -124,7 +125,7 @@ int PhysicsWorld::unitCount() const {
 
 void PhysicsWorld::SimulatePhysics(float step) {
   Impl& impl = *_impl;
-  impl.Sync();
+  impl.Sync(true);
   impl.PrepareStep();
   // The engine owns the accumulator: exactly one fixed step, no sub-steps of Bullet's own.
   impl.world.stepSimulation(step, 0, step);

@@ -44,6 +44,7 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
   body.rigid->clearForces();
   component._world = this;
   component._slot = slot;
+  impl.writeOrderDirty = true;
   // The colliders of its own object now belong to the body.
   std::vector<Collider*> own;
   component.gameObject().GetComponents<Collider>(own);
@@ -74,6 +75,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& component) {
   component._world = nullptr;
   component._force = component._impulse = glm::vec3(0);
   impl.freeBodies.push_back(slot);
+  impl.writeOrderDirty = true;
   // Its colliders go back among the static ones, as the object's other colliders are.
   for (int member : left) impl.Attach(member);
 }
@@ -135,8 +137,12 @@ void PhysicsWorld::Impl::ApplyBodyFields(Body& body, bool force) {
     rigid.setGravity(body.useGravity ? Bt(owner.gravity) : btVector3(0, 0, 0));
     rigid.activate();
   }
-  rigid.setDamping(std::clamp(component.drag, 0.0f, 1.0f),
-                   std::clamp(component.angularDrag, 0.0f, 1.0f));
+  if (force || component.drag != body.drag || component.angularDrag != body.angularDrag) {
+    body.drag = component.drag;
+    body.angularDrag = component.angularDrag;
+    rigid.setDamping(std::clamp(component.drag, 0.0f, 1.0f),
+                     std::clamp(component.angularDrag, 0.0f, 1.0f));
+  }
 }
 
 void PhysicsWorld::Impl::PrepareStep() {
@@ -167,29 +173,81 @@ void PhysicsWorld::Impl::PrepareStep() {
   }
 }
 
+namespace {
+
+// The point `world` in the frame of `parent`. A parent placed by positions, rotations and scales
+// alone (columns at right angles, none of zero length) is undone column by column; anything else
+// (a non-uniform scale under a turned parent shears) takes the full inverse.
+glm::vec3 IntoParent(const Transform& parent, const glm::vec3& world) {
+  const glm::mat4& m = parent.localToWorldMatrix();
+  const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]);
+  const float l0 = glm::dot(c0, c0), l1 = glm::dot(c1, c1), l2 = glm::dot(c2, c2);
+  const float d01 = glm::dot(c0, c1), d02 = glm::dot(c0, c2), d12 = glm::dot(c1, c2);
+  constexpr float kSquareCos = 1e-10f;
+  if (l0 > 0 && l1 > 0 && l2 > 0 && d01 * d01 <= kSquareCos * l0 * l1 &&
+      d02 * d02 <= kSquareCos * l0 * l2 && d12 * d12 <= kSquareCos * l1 * l2) {
+    const glm::vec3 d = world - glm::vec3(m[3]);
+    return {glm::dot(c0, d) / l0, glm::dot(c1, d) / l1, glm::dot(c2, d) / l2};
+  }
+  return parent.InverseTransformPoint(world);
+}
+
+}  // namespace
+
 // Dynamic bodies move their transforms, parents before children so a child's write is last.
+// The order by depth is kept between steps and sorted again only when bodies came or went or an
+// awake body's depth changed; sleeping and kinematic bodies cost one look each.
 void PhysicsWorld::Impl::WriteBack() {
   awake.clear();
-  for (size_t i = 0; i < bodies.size(); ++i) {
+  bool resort = writeOrderDirty;
+  for (int i : writeOrder) {
     Body& body = *bodies[i];
     if (body.component == nullptr || body.kinematic || !units[body.unit]->inWorld) continue;
     if (!body.rigid->isActive()) continue;
     int depth = 0;
     for (const Transform* t = body.component->transform().parent(); t; t = t->parent()) ++depth;
-    body.depth = depth;
-    awake.push_back(static_cast<int>(i));
+    resort |= depth != body.depth;
+    awake.push_back(i);
   }
-  std::sort(awake.begin(), awake.end(), [this](int a, int b) {
-    return bodies[a]->depth != bodies[b]->depth ? bodies[a]->depth < bodies[b]->depth : a < b;
-  });
+  if (resort) {
+    writeOrderDirty = false;
+    writeOrder.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      Body& body = *bodies[i];
+      if (body.component == nullptr) continue;
+      int depth = 0;
+      for (const Transform* t = body.component->transform().parent(); t; t = t->parent()) ++depth;
+      body.depth = depth;
+      writeOrder.push_back(static_cast<int>(i));
+    }
+    std::sort(writeOrder.begin(), writeOrder.end(), [this](int a, int b) {
+      return bodies[a]->depth != bodies[b]->depth ? bodies[a]->depth < bodies[b]->depth : a < b;
+    });
+    awake.clear();
+    for (int i : writeOrder) {
+      Body& body = *bodies[i];
+      if (body.kinematic || !units[body.unit]->inWorld || !body.rigid->isActive()) continue;
+      awake.push_back(i);
+    }
+  }
   for (int i : awake) {
     Body& body = *bodies[i];
     Unit& unit = *units[body.unit];
     btTransform pose = body.rigid->getWorldTransform();
-    if (unit.single()) pose = pose * members[unit.members[0]]->local.inverse();
+    if (unit.single()) {
+      const Member& only = *members[unit.members[0]];
+      if (only.offset) pose = pose * only.local.inverse();
+    }
     unit.frame = pose;
     Transform& transform = body.component->transform();
-    transform.SetPositionAndRotation(Glm(pose.getOrigin()), Glm(pose.getRotation()));
+    const glm::vec3 position = Glm(pose.getOrigin());
+    const glm::quat rotation = Glm(pose.getRotation());
+    if (const Transform* parent = transform.parent()) {
+      transform.SetLocalPositionAndRotation(IntoParent(*parent, position),
+                                            glm::conjugate(parent->rotation()) * rotation);
+    } else {
+      transform.SetLocalPositionAndRotation(position, rotation);
+    }
     body.version = transform.version();
   }
 }

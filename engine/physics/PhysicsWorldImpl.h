@@ -83,12 +83,14 @@ struct PhysicsWorld::Impl {
     int unit = -1;                                   // -1: not in the world (disabled)
     int child = -1;                                  // its index in the unit's compound
     btTransform local = btTransform::getIdentity();  // in its unit's frame
+    bool offset = false;  // `local` is not the identity (a body's collider off its centre)
     uint32_t version = 0;
     uint32_t polledVersion = 0;  // scale is read again only when the transform changed
     // What `local` was last worked out from, for a member on its unit's anchor or directly
     // under it: while these and the anchor's scale stay, a move of the anchor leaves `local`
     // as it is, and the member's world pose is not read at all.
-    const Transform* placedUnder = nullptr;  // the anchor it was worked out under; nullptr: work it out
+    const Transform* placedUnder =
+        nullptr;  // the anchor it was worked out under; nullptr: work it out
     glm::vec3 placedPosition{0}, placedScale{1};
     glm::quat placedRotation{1, 0, 0, 0};
     int layer = 0;
@@ -124,6 +126,7 @@ struct PhysicsWorld::Impl {
     bool kinematic = false;
     float mass = -1;
     bool useGravity = true;
+    float drag = -1, angularDrag = -1;  // as last applied
     uint32_t version = 0;
     int depth = 0;
   };
@@ -160,7 +163,9 @@ struct PhysicsWorld::Impl {
   // Scratch kept between calls so steady-state queries and steps allocate nothing.
   btAlignedObjectArray<const btDbvtNode*> stackOuter, stackInner;
   std::vector<int> toReplace;
-  std::vector<int> awake;
+  std::vector<int> awake;       // the bodies the last step moved, in writeOrder
+  std::vector<int> writeOrder;  // every body, parents before children
+  bool writeOrderDirty = true;
   std::vector<Pair> pairs, previousPairs;
   uint32_t stamp = 0;
   int listeners = 0;  // attached members whose object wants trigger contacts
@@ -207,8 +212,9 @@ struct PhysicsWorld::Impl {
   // Whether the member's place in its unit is still what it was last worked out from.
   bool SamePlacement(const Member& member, const Unit& unit) const;
   void RememberPlacement(Member& member, const Unit& unit);
-  void Sync();
-  void SyncMoves();
+  // beforeStep: the step that follows brings the bodies' bounds up to date itself.
+  void Sync(bool beforeStep = false);
+  void SyncMoves(bool beforeStep = false);
 
   // --- queries (PhysicsWorldQueries.cpp; the tree walks below) ---
   void Segment(const Member& member, const btTransform& pose, btVector3& a, btVector3& b) const;

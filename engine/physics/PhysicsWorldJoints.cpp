@@ -65,6 +65,9 @@ void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
   joint.constraint->setLimit(glm::radians(component.swing1Limit),
                              glm::radians(component.swing2Limit),
                              glm::radians(component.twistLimit));
+  // The anchor's three rows pull a stretched joint back by 80 % of its gap a step (the solver's
+  // 20 % suits contacts): four solver passes then keep a falling ragdoll's limbs on.
+  for (int axis = 0; axis < 3; ++axis) joint.constraint->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
   joint.bodyA = own->_slot;
   joint.bodyB = other->_slot;
   world.addConstraint(joint.constraint.get(), true);

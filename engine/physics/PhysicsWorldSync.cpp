@@ -70,6 +70,7 @@ void PhysicsWorld::Impl::SyncUnits() {
         RememberPlacement(member, unit);
         if (SamePose(local, member.local)) continue;
         member.local = local;
+        member.offset = true;
         unit.compound->updateChildTransform(member.child, local, false);
         childMoved = true;
       }
@@ -101,8 +102,7 @@ bool PhysicsWorld::Impl::SamePlacement(const Member& member, const Unit& unit) c
   // to another unit.
   if (member.placedUnder == nullptr || unit.anchor->parent() != nullptr) return false;
   if (&transform == unit.anchor) return true;  // its place is its centre, scaled by the anchor
-  return transform.parent() == unit.anchor &&
-         transform.localPosition() == member.placedPosition &&
+  return transform.parent() == unit.anchor && transform.localPosition() == member.placedPosition &&
          transform.localRotation() == member.placedRotation &&
          transform.localScale() == member.placedScale;
 }
@@ -120,7 +120,7 @@ void PhysicsWorld::Impl::RememberPlacement(Member& member, const Unit& unit) {
 
 // Queries see this frame's placements: a full look at the fields once per frame and physics
 // step, and a move check whenever a transform a unit is placed from changed.
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::Sync(bool beforeStep) {
   const uint64_t frame = Engine::Exists() ? Engine::Get().time.frameCount() : 0;
   if (frame != polledFrame || steps != polledSteps) {
     polledFrame = frame;
@@ -128,13 +128,15 @@ void PhysicsWorld::Impl::Sync() {
     PollFields();
     structureDirty = true;
   }
-  SyncMoves();
+  SyncMoves(beforeStep);
 }
 
-void PhysicsWorld::Impl::SyncMoves() {
+void PhysicsWorld::Impl::SyncMoves(bool beforeStep) {
   if (bodyBoundsStale) {
     bodyBoundsStale = false;
-    world.updateAabbs();  // only awake objects: bounds as they stand after the step
+    // Only awake objects: bounds as they stand after the last step. A step makes them itself
+    // before it looks for contacts, and nothing in between reads them.
+    if (!beforeStep) world.updateAabbs();
   }
   // Only the transforms the sync reads are watched: a bullet that moves between its queries (or
   // anything else without a collider) does not send every query through every unit.

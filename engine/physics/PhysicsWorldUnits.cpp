@@ -102,6 +102,7 @@ void PhysicsWorld::Impl::Attach(int slot) {
   member.collider->transform().Watch();
   unit.anchor->Watch();
   member.local = unit.frame.inverse() * MemberWorld(member);
+  member.offset = !(member.local == btTransform::getIdentity());
   RememberPlacement(member, unit);
   member.child = unit.compound->getNumChildShapes();
   unit.compound->addChildShape(member.local, member.shape.get());

@@ -143,8 +143,7 @@ TEST_F(Bodies, ExplosionPushesOnlyBodiesWithinItsRadius) {
   const struct {
     glm::vec3 position;
     bool pushed;
-  } cases[] = {
-      {{3, 0, 0}, true}, {{0, 0, -4.9f}, true}, {{5.1f, 0, 0}, false}, {{0, 7, 0}, false}};
+  } cases[] = {{{3, 0, 0}, true}, {{0, 0, -4.9f}, true}, {{5.1f, 0, 0}, false}, {{0, 7, 0}, false}};
   std::vector<Rigidbody*> balls;
   for (const auto& c : cases) balls.push_back(Ball("ball", c.position));
   Frames(1);
@@ -157,7 +156,7 @@ TEST_F(Bodies, ExplosionPushesOnlyBodiesWithinItsRadius) {
       continue;
     }
     const glm::vec3 away = glm::normalize(cases[i].position);
-    EXPECT_NEAR(glm::dot(glm::normalize(v), away), 1, 1e-4f) << i;  // straight away
+    EXPECT_NEAR(glm::dot(glm::normalize(v), away), 1, 1e-4f) << i;          // straight away
     const float expected = 150 * (1 - glm::length(cases[i].position) / 5);  // mass 1
     EXPECT_NEAR(glm::length(v), expected, 0.01f * expected) << i;
   }
@@ -216,6 +215,92 @@ TEST_F(Bodies, ABodysLayerEditMovesItBetweenMasks) {
   Frames(1);
   EXPECT_TRUE(Overlap({0, 0, 0}, 0.1f, LayerMask::Of(0)).empty());
   EXPECT_EQ(Overlap({0, 0, 0}, 0.1f, LayerMask::Of(5)), (std::vector<std::string>{"bone"}));
+}
+
+}  // namespace
+}  // namespace sf::test
+
+namespace sf::test {
+namespace {
+
+// Poses written back land where the simulation put them whatever the bodies hang from: a body
+// under a turned, unevenly scaled object (whose children are sheared), and a body moved mid-fall
+// under another, unevenly scaled body and then deeper (written after its new parents from then
+// on).
+TEST_F(Bodies, WrittenBackPosesDoNotDependOnTheHierarchy) {
+  world.gravity = {0, -9.81f, 0};
+  Rigidbody* alone = Ball("alone", {0, 5, 0});
+  alone->AddForce({1, 2, 0.5f}, ForceMode::VelocityChange);
+  SceneObject* holder = Object("holder", {3, 1, 0});
+  holder->transform().SetLocalEulerAngles({0, 30, 0});
+  holder->transform().SetLocalScale({2, 1, 1});
+  SceneObject* turned = Object("turned", {0, 0, 0}, 0, &holder->transform());
+  turned->transform().SetLocalEulerAngles({0, 0, 45});
+  turned->transform().SetLocalScale({1, 0.5f, 1});  // under the scaled holder: sheared
+  turned->transform().SetPosition({10, 1, 0});
+  Rigidbody* nested = Ball("nested", {0, 0, 0});
+  nested->transform().SetParent(&turned->transform(), false);
+  nested->transform().SetPositionAndRotation({10, 5, 0}, glm::quat(1, 0, 0, 0));
+  nested->transform().SetLocalScale(glm::vec3(1) / turned->transform().lossyScale());
+  nested->AddForce({1, 2, 0.5f}, ForceMode::VelocityChange);
+  Rigidbody* parentBody = Ball("parent body", {20, 5, 0});
+  parentBody->transform().SetLocalScale({1, 2, 3});  // uneven, but its children are not sheared
+  parentBody->AddForce({1, 2, 0.5f}, ForceMode::VelocityChange);
+  Rigidbody* child = Ball("child", {25, 6, 1});
+  child->AddForce({1, 2, 0.5f}, ForceMode::VelocityChange);
+  // The two balls must not meet: far apart on the same course.
+  auto expectSameCourse = [&](const char* when) {
+    const glm::vec3 reference = alone->transform().position();
+    EXPECT_LT(glm::length(nested->transform().position() - reference - glm::vec3(10, 0, 0)), 1e-3f)
+        << when;
+    EXPECT_LT(glm::length(parentBody->transform().position() - reference - glm::vec3(20, 0, 0)),
+              1e-3f)
+        << when;
+    EXPECT_LT(glm::length(child->transform().position() - reference - glm::vec3(25, 1, 1)), 1e-3f)
+        << when;
+  };
+  Frames(20);
+  expectSameCourse("before the move");
+  child->transform().SetParent(&parentBody->transform(), true);
+  Frames(20);
+  expectSameCourse("under another body");
+  child->transform().SetParent(&nested->transform(), true);  // deeper still
+  Frames(20);
+  expectSameCourse("deeper");
+}
+
+// A chain of three jointed bodies asleep on the ground; a push wakes only the first, and the island
+// wakes the others as the step begins: the joint between the two that were still asleep holds too.
+TEST_F(Bodies, JointsOfASleepingChainHoldWhenOneEndIsPushed) {
+  auto* ground = With<BoxCollider>(Object("ground", {0, -0.5f, 0}));
+  ground->size = {40, 1, 40};
+  std::vector<Rigidbody*> bones;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* object = Object("bone", {static_cast<float>(i), 0.1f, 0});
+    auto* capsule = With<CapsuleCollider>(object);
+    capsule->radius = 0.1f;
+    capsule->height = 1.0f;
+    capsule->direction = 0;
+    bones.push_back(With<Rigidbody>(object));
+    if (i == 0) continue;
+    auto* joint = With<ConeTwistJoint>(object);
+    joint->connectedBody = bones[static_cast<size_t>(i) - 1];
+    joint->anchor = {-0.5f, 0, 0};
+    joint->axis = {1, 0, 0};
+    joint->swingAxis = {0, 1, 0};
+  }
+  Frames(120);
+  for (Rigidbody* bone : bones) ASSERT_TRUE(bone->IsSleeping());
+  bones[0]->AddForce({0, 8, -6}, ForceMode::VelocityChange);
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    for (size_t i = 1; i < bones.size(); ++i) {
+      const glm::vec3 onOwn = bones[i]->transform().TransformPoint({-0.5f, 0, 0});
+      const glm::vec3 onOther = bones[i - 1]->transform().TransformPoint({0.5f, 0, 0});
+      ASSERT_LT(glm::length(onOwn - onOther), 0.015f) << "joint " << i << ", frame " << frame;
+    }
+  }
+  EXPECT_FALSE(bones[2]->IsSleeping());
 }
 
 }  // namespace

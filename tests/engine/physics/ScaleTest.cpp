@@ -46,13 +46,13 @@ TEST_F(Scaling, APieceShrunkFrameByFrameToNothingOrBelowStaysSound) {
     float last;  // the scale it ends at
     Held held;   // while it shrinks
   } cases[] = {
-      {Kind::Box, 1e-6f, Held::Kinematic},    {Kind::Box, 1e-6f, Held::Dynamic},
-      {Kind::Box, 0, Held::Kinematic},        {Kind::Box, -0.5f, Held::Dynamic},
-      {Kind::Box, 0, Held::Static},           {Kind::Sphere, 1e-6f, Held::Dynamic},
-      {Kind::Sphere, 0, Held::Dynamic},       {Kind::Sphere, -0.5f, Held::Kinematic},
-      {Kind::Sphere, 1e-6f, Held::Static},    {Kind::Capsule, 1e-6f, Held::Kinematic},
-      {Kind::Capsule, 1e-6f, Held::Dynamic},  {Kind::Capsule, 0, Held::Dynamic},
-      {Kind::Capsule, -0.5f, Held::Dynamic},  {Kind::Capsule, -0.5f, Held::Static},
+      {Kind::Box, 1e-6f, Held::Kinematic},   {Kind::Box, 1e-6f, Held::Dynamic},
+      {Kind::Box, 0, Held::Kinematic},       {Kind::Box, -0.5f, Held::Dynamic},
+      {Kind::Box, 0, Held::Static},          {Kind::Sphere, 1e-6f, Held::Dynamic},
+      {Kind::Sphere, 0, Held::Dynamic},      {Kind::Sphere, -0.5f, Held::Kinematic},
+      {Kind::Sphere, 1e-6f, Held::Static},   {Kind::Capsule, 1e-6f, Held::Kinematic},
+      {Kind::Capsule, 1e-6f, Held::Dynamic}, {Kind::Capsule, 0, Held::Dynamic},
+      {Kind::Capsule, -0.5f, Held::Dynamic}, {Kind::Capsule, -0.5f, Held::Static},
   };
   const size_t count = std::size(cases);
   std::vector<SceneObject*> pieces;
