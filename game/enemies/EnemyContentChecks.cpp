@@ -256,11 +256,32 @@ bool TemplateHas(const sf::ObjectTemplate* pref) {
   return pref != nullptr && pref->root() != nullptr && pref->root()->GetComponent<Boss>() != nullptr;
 }
 
+// Whether some event binding of the file calls `method`.
+bool Binds(const sf::Json& json, const std::string& method) {
+  if (json.is_object()) {
+    if (json.value("method", sf::Json()) == method) return true;
+    for (const auto& [key, value] : json.items()) {
+      if (Binds(value, method)) return true;
+    }
+  } else if (json.is_array()) {
+    for (const sf::Json& value : json) {
+      if (Binds(value, method)) return true;
+    }
+  }
+  return false;
+}
+
 void CheckWave(const EnemyController& wave, Roots roots, const sf::Json& json,
                sf::ContentReader& reader) {
   const Place place = Locate(wave.gameObject(), roots, json);
   if (place.elsewhere) return;
   const std::string path = ComponentPath(place, "EnemyController");
+  // Nothing in the code builds the wave: content does, from the level's start.
+  if (!Binds(json, "EnemyController.BossActiveSetting")) {
+    Warn(reader, path,
+         "nothing in this file calls EnemyController.BossActiveSetting (for instance an "
+         "ActionsScript's onPlay), so the wave is never built and the level never ends");
+  }
   using Monster = EnemyController::Monster;
   const bool large = wave.bigBossType != Monster::empty;
   if (large) {

@@ -36,12 +36,16 @@ class WaveChecks : public ::testing::Test {
     std::filesystem::create_directories((root / path).parent_path());
     std::ofstream(root / path) << text;
   }
-  // A level whose wave (on its child "Wave") has these fields; the huggy stands beside it.
-  void Level(int number, const std::string& fields) {
+  // A level whose wave (on its child "Wave") has these fields and is built by the level's start
+  // unless `unbuilt`; the huggy stands beside it.
+  void Level(int number, const std::string& fields, bool unbuilt = false) {
+    const std::string start = unbuilt ? "" : R"(, {"type": "ActionsScript", "fields": {"onPlay":
+        [{"target": "Wave", "method": "EnemyController.BossActiveSetting"}]}})";
     Write("Levels/Level " + std::to_string(number) + ".json",
           R"({"kind": "template", "root": {"name": "Level", "children": [
               {"name": "Wave", "components": [{"type": "EnemyController", "fields": {)" +
-              fields + R"(}}], "children": [{"instance": "Enemies/Huggy", "name": "Huggy"}]}]}})");
+              fields + "}}" + start +
+              R"(], "children": [{"instance": "Enemies/Huggy", "name": "Huggy"}]}]}})");
   }
   std::vector<std::string> Check(const std::string& only) {
     return sf::AssetChecker::CheckFolder(engine, root, only);
@@ -71,10 +75,14 @@ TEST_F(WaveChecks, LevelsThatCanNeverEndOrStartNothingAreReported) {
   Level(7, R"("smallBossCount": 2, "bigBossCount": 1, "bigBossPref": "Enemies/Junior",
               "firstOneHaveColor": true, "firstOnesColorIndex": [6])");
   Level(8, prefs + R"(, "bigBossType": "huggy", "bossList": [null, "Wave/Huggy", null])");
+  Level(10, prefs + R"(, "smallBossCount": 2)", true);
   EXPECT_EQ(Check("Levels"),
             (std::vector<std::string>{
                 At(1) + "the first level starts only its first junior boss, and this one has "
                         "none (the game starts a big boss instead): give it a junior boss",
+                At(10) + "nothing in this file calls EnemyController.BossActiveSetting (for "
+                         "instance an ActionsScript's onPlay), so the wave is never built and the "
+                         "level never ends",
                 At(2) + "a level with a large monster has smallBossCount 2 and bigBossCount 0: "
                         "those bosses never start (set both to 0)",
                 At(3) + "a wave of big bosses only starts none of them without "
@@ -96,6 +104,11 @@ TEST_F(WaveChecks, AWaveWrittenInASceneIsCheckedWhereItStands) {
           {"type": "EnemyController", "fields": {"firstOneHaveColor": true}}]}]}]})");
   EXPECT_EQ(Check("Scenes"),
             (std::vector<std::string>{
+                root.filename().string() +
+                    "/Scenes/Arena.json: /objects/1/children/0/components/1: nothing in this "
+                    "file calls EnemyController.BossActiveSetting (for instance an "
+                    "ActionsScript's onPlay), so the wave is never built and the level never "
+                    "ends",
                 root.filename().string() +
                     "/Scenes/Arena.json: /objects/1/children/0/components/1: the wave has no "
                     "monsters: the level can never be won",
