@@ -77,7 +77,7 @@ void BigBoss::SpawnStickman(int count) {
     BossRunners::SendFromSide(*runner, transform(), aliveMaterial, engine().random);
     ++made;
   }
-  if (made > 0) StartRoutine(BossRunners::Release(_runners, first, made, kRunnerInterval));
+  if (made > 0) StartRoutine(BossRunners::Release(_runners, first, made, kRunnerInterval, engine().time));
 }
 
 bool BigBoss::Accepts(sf::SceneObject& obj) const {

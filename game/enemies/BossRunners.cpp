@@ -7,6 +7,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/enemies/JuniorStickmanHolder.h"
 #include "game/enemies/StickmanEnemy.h"
@@ -66,9 +67,11 @@ void BossRunners::SendOnBoss(StickmanEnemy& runner, sf::Transform& boss, sf::Mat
 }
 
 sf::Routine BossRunners::Release(const std::vector<sf::Ref<StickmanEnemy>>& runners, int first,
-                                 int count, double interval) {
+                                 int count, double interval, const sf::Time& clock) {
+  const double start = clock.unscaledTime();
   for (int i = 0; i < count; ++i) {
-    if (i > 0) co_await sf::WaitRealSeconds{interval};
+    const double due = start + interval * i;
+    if (clock.unscaledTime() < due) co_await sf::WaitRealSeconds{due - clock.unscaledTime()};
     const size_t at = static_cast<size_t>(first + i);
     if (at >= runners.size()) co_return;
     if (StickmanEnemy* runner = runners[at].Get()) runner->gameObject().SetActive(true);

@@ -12,6 +12,7 @@ class Material;
 class ObjectTemplate;
 class Random;
 class SceneObject;
+class Time;
 class Transform;
 }  // namespace sf
 
@@ -45,10 +46,11 @@ class BossRunners {
                            sf::Random& random);
   // Shown at once on the boss itself, running at it (the first level's start).
   static void SendOnBoss(StickmanEnemy& runner, sf::Transform& boss, sf::Material* material);
-  // Shows runners first .. first+count-1 of the list, one every `interval` real seconds, the
-  // first at once.
+  // Shows runners first .. first+count-1 of the list, runner i at `interval` x i real seconds
+  // after the call (read from `clock`), the first at once. Each release is due at its own time
+  // from the start, so a frame's rounding of one wait does not push back every later runner.
   static sf::Routine Release(const std::vector<sf::Ref<StickmanEnemy>>& runners, int first,
-                             int count, double interval);
+                             int count, double interval, const sf::Time& clock);
   // The first holder in list order no runner has claimed; nullptr when every one is taken.
   static JuniorStickmanHolder* FirstFree(const std::vector<sf::Ref<JuniorStickmanHolder>>& holders);
   // Lifts `body` by kLift in local y over kLiftTime, closing the gap by the share of the time gone

@@ -138,7 +138,7 @@ void JuniorBoss::SpawnStickman(int count, bool) {
 }
 
 sf::Routine JuniorBoss::ReleaseRunners(int first, int count) {
-  return BossRunners::Release(_runners, first, count, kRunnerInterval);
+  return BossRunners::Release(_runners, first, count, kRunnerInterval, engine().time);
 }
 
 bool JuniorBoss::Accepts(sf::SceneObject& obj) const {

@@ -168,6 +168,8 @@ void StickmanEnemy::ChangeAnimState(AnimState state) {
 }
 
 void StickmanEnemy::Dead() {
+  // Content may bind the death to more than one event: a second call would pay twice.
+  if (_isDead) return;
   _isDead = true;
   isBusy = false;
   if (sf::Collider* own = GetComponent<sf::Collider>()) own->SetEnabled(false);

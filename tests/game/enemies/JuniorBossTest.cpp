@@ -70,6 +70,26 @@ TEST_F(JuniorBosses, ShippedFigureLimpsGoesDownRisesAndDiesAtItsDeathCount) {
 
 // An arm severed first plays nothing; the next part severed still brings the boss down, and a
 // third kills it; a part that goes again during that death is one too many ("abartma").
+// Runner i leaves i x 0.2 s of real time after the start, however the frames fall: at 0.03 s a
+// frame, 32 waits of 0.2 s would each round up to 0.21 and the last of 33 runners would leave a
+// third of a second late.
+TEST_F(JuniorBosses, RunnersLeaveOnTheirOwnScheduleWhateverTheFrameLength) {
+  JuniorBoss* boss = Junior();
+  ASSERT_EQ(boss->stickmanHolders.size(), 33u);
+  boss->StartBoss(false);
+  const auto released = [&] {
+    int count = 0;
+    for (const auto& runner : boss->runners()) {
+      if (runner && (runner->gameObject().activeSelf() || runner->isHit)) ++count;
+    }
+    return count;
+  };
+  for (int frame = 0; frame < 213; ++frame) engine.Step(0.03);  // 6.39 s
+  EXPECT_EQ(released(), 32);
+  engine.Step(0.03);  // 6.42 s: the last one, due at 6.4 s
+  EXPECT_EQ(released(), 33);
+}
+
 TEST_F(JuniorBosses, ArmFirstPlaysNothingThenDownThenDead) {
   JuniorBoss* boss = Junior();
   StartFilled(*boss);
