@@ -19,6 +19,7 @@
 #include "game/enemies/JuniorStickmanHolder.h"
 #include "game/enemies/Spider.h"
 #include "game/enemies/StickmanHolder.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelSpawnManager.h"
 
 namespace stickfall {
@@ -331,8 +332,24 @@ void CheckWave(const EnemyController& wave, Roots roots, const sf::Json& json,
   }
 }
 
+// The wave colours junior bosses 0 to 5 from the game manager's list.
+void CheckMonsterMaterials(const GameManager& manager, Roots roots, const sf::Json& json,
+                           sf::ContentReader& reader) {
+  const Place place = Locate(manager.gameObject(), roots, json);
+  if (place.elsewhere) return;
+  const size_t count = manager.monsterMaterials.size();
+  if (count < 6) {
+    Warn(reader, ComponentPath(place, "GameManager"),
+         "monsterMaterials holds " + std::to_string(count) +
+             " materials: the wave colours junior bosses 0 to 5, so it needs six (0 is red)");
+  }
+}
+
 void CheckEnemyContent(Roots roots, const sf::Json& json, sf::ContentReader& reader) {
   for (sf::SceneObject* root : roots) {
+    std::vector<GameManager*> managers;
+    root->GetComponentsInChildren(managers, true);
+    for (const GameManager* manager : managers) CheckMonsterMaterials(*manager, roots, json, reader);
     std::vector<JuniorBoss*> juniors;
     root->GetComponentsInChildren(juniors, true);
     for (const JuniorBoss* boss : juniors) CheckJuniorBoss(*boss, roots, json, reader);

@@ -98,12 +98,16 @@ TEST_F(WaveChecks, LevelsThatCanNeverEndOrStartNothingAreReported) {
             }));
 }
 
-TEST_F(WaveChecks, AWaveWrittenInASceneIsCheckedWhereItStands) {
-  Write("Scenes/Arena.json", R"({"kind": "scene", "objects": [{"name": "Camera"},
+TEST_F(WaveChecks, AWaveWrittenInASceneAndTheMonsterColoursAreCheckedWhereTheyStand) {
+  Write("Scenes/Arena.json", R"({"kind": "scene", "objects": [{"name": "Managers", "components": [
+          {"type": "GameManager", "fields": {"monsterMaterials": [null, null]}}]},
       {"name": "Arena", "children": [{"name": "Wave", "components": [{"type": "LevelPrefabName"},
           {"type": "EnemyController", "fields": {"firstOneHaveColor": true}}]}]}]})");
   EXPECT_EQ(Check("Scenes"),
             (std::vector<std::string>{
+                root.filename().string() +
+                    "/Scenes/Arena.json: /objects/0/components/0: monsterMaterials holds 2 "
+                    "materials: the wave colours junior bosses 0 to 5, so it needs six (0 is red)",
                 root.filename().string() +
                     "/Scenes/Arena.json: /objects/1/children/0/components/1: nothing in this "
                     "file calls EnemyController.BossActiveSetting (for instance an "
