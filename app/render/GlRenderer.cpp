@@ -397,7 +397,7 @@ void GlRenderer::PoseStickman(const sf::SkinnedMeshRenderer& renderer) {
   const glm::mat4& own = renderer.transform().localToWorldMatrix();
   const glm::mat4 body = own * pose.body * glm::inverse(own);
   for (size_t b = 0; b < _skin.size(); ++b) {
-    const glm::mat4& bind = mesh.bindPoses[b];
+    const glm::mat4& bind = renderer.bindPose(b);
     _skin[b] = body * _skin[b] * glm::inverse(bind) * glm::mat4_cast(pose.bones[b]) * bind;
   }
 }

@@ -228,6 +228,8 @@ template <>
 inline void Reflect<SkinnedMeshRenderer>(Reflector<SkinnedMeshRenderer>& r) {
   r.Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial);
   r.Field("bones", &SkinnedMeshRenderer::bones);
+  // A built-in mesh, as on a MeshFilter; bound to the bones where they stand at creation.
+  r.Property("mesh", &SkinnedMeshRenderer::shape, &SkinnedMeshRenderer::SetShape);
 }
 template <>
 inline void Reflect<MeshFilter>(Reflector<MeshFilter>& r) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// How content describes a built-in mesh (a mesh filter's "mesh"):
+// How content describes a built-in mesh (a mesh filter's or a skinned renderer's "mesh"):
 //   {"shape": "box", "size": [1, 2, 1]}
 //   {"shape": "capsule", "radius": 0.2, "height": 1.8, "segments": 16}
 // Each shape takes only its own measures; a measure left out keeps the builder's default.
@@ -40,6 +40,8 @@ inline constexpr ShapeInfo kShapes[] = {
      0, 0},
     {"plane", MeshShape::Kind::Plane, "\"size\" [width, depth]", true, false, false, false, 0, 0},
     {"stickman", MeshShape::Kind::Stickman, "\"height\"", false, false, true, false, 0, 0},
+    {"jointedStickman", MeshShape::Kind::JointedStickman, "\"height\"", false, false, true, false,
+     0, 0},
 };
 
 inline const ShapeInfo* Find(MeshShape::Kind kind) {

@@ -223,4 +223,43 @@ Mesh Mesh::Stickman(float height) {
   return mesh;
 }
 
+Mesh Mesh::JointedStickman(float height) {
+  // Stickman's figure, part for part in the same places, with each part split where a body
+  // bends: the torso at the waist (1.0), the arms at the elbows (1.06), the legs at the knees
+  // (0.4). The halves overlap a little, so a bent joint shows no gap.
+  const float k = height / 1.8f;
+  const float limb = 0.06f * k;
+  struct Part {
+    JointedBone bone;
+    glm::vec3 joint;
+    Mesh shape;
+    glm::vec3 offset;  // shape centre from the joint
+  };
+  const Mesh upperArm = Capsule(limb, 0.32f * k, 8, 2);
+  const Mesh forearm = Capsule(limb, 0.32f * k, 8, 2);
+  const Mesh thigh = Capsule(limb, 0.44f * k, 8, 2);
+  const Mesh shin = Capsule(limb, 0.42f * k, 8, 2);
+  const Part parts[] = {
+      {kHips, {0, 0.8f * k, 0}, Capsule(0.1f * k, 0.3f * k, 12, 3), {0, 0.12f * k, 0}},
+      {kSpine, {0, 1.0f * k, 0}, Capsule(0.1f * k, 0.44f * k, 12, 3), {0, 0.2f * k, 0}},
+      {kJointedHead, {0, 1.4f * k, 0}, Sphere(0.2f * k, 16, 8), {0, 0.2f * k, 0}},
+      {kLeftUpperArm, {-0.12f * k, 1.35f * k, 0}, upperArm, {0, -0.13f * k, 0}},
+      {kLeftForearm, {-0.12f * k, 1.06f * k, 0}, forearm, {0, -0.13f * k, 0}},
+      {kRightUpperArm, {0.12f * k, 1.35f * k, 0}, upperArm, {0, -0.13f * k, 0}},
+      {kRightForearm, {0.12f * k, 1.06f * k, 0}, forearm, {0, -0.13f * k, 0}},
+      {kLeftThigh, {-0.08f * k, 0.8f * k, 0}, thigh, {0, -0.2f * k, 0}},
+      {kLeftShin, {-0.08f * k, 0.4f * k, 0}, shin, {0, -0.19f * k, 0}},
+      {kRightThigh, {0.08f * k, 0.8f * k, 0}, thigh, {0, -0.2f * k, 0}},
+      {kRightShin, {0.08f * k, 0.4f * k, 0}, shin, {0, -0.19f * k, 0}},
+  };
+  Mesh mesh;
+  mesh.bindPoses.resize(kJointedBoneCount);
+  for (const Part& part : parts) {
+    mesh.Append(part.shape, glm::translate(glm::mat4(1), part.joint + part.offset), part.bone);
+    mesh.bindPoses[part.bone] = glm::translate(glm::mat4(1), -part.joint);
+  }
+  mesh.name = "Jointed Stickman";
+  return mesh;
+}
+
 }  // namespace sf

@@ -51,6 +51,17 @@ class Mesh {
   enum StickmanBone { kHead, kTorso, kLeftArm, kRightArm, kLeftLeg, kRightLeg, kBoneCount };
   static Mesh Stickman(float height = 1.8f);
 
+  // The same figure at rest, cut into the eleven bones a jointed body (a ragdoll) moves: hips,
+  // spine, head, and two segments per limb, in the order of JointedBone. The torso splits at the
+  // waist, the arms at the elbows, the legs at the knees; each bone's rest placement is the
+  // joint it turns about. A rig whose bones stand elsewhere binds the mesh where they stand
+  // (SkinnedMeshRenderer::BindToBones) and still shows this figure at rest.
+  enum JointedBone {
+    kHips, kSpine, kJointedHead, kLeftUpperArm, kLeftForearm, kRightUpperArm, kRightForearm,
+    kLeftThigh, kLeftShin, kRightThigh, kRightShin, kJointedBoneCount
+  };
+  static Mesh JointedStickman(float height = 1.8f);
+
  private:
   Bounds _bounds;
 };

@@ -30,6 +30,7 @@ MeshShape MeshShape::Default(Kind kind) {
       shape.size = {10, 0, 10};
       break;
     case Kind::Stickman:
+    case Kind::JointedStickman:
       shape.height = 1.8f;
       break;
     default:
@@ -55,6 +56,8 @@ Mesh MeshLibrary::Build(const MeshShape& shape) {
       return Mesh::Plane(shape.size.x, shape.size.z);
     case Kind::Stickman:
       return Mesh::Stickman(shape.height);
+    case Kind::JointedStickman:
+      return Mesh::JointedStickman(shape.height);
     case Kind::None:
       break;
   }

@@ -9,12 +9,12 @@ namespace sf {
 // MeshLibrary turns equal descriptions into one shared Mesh. Only the measures of `kind` mean
 // anything; the others keep their defaults, so two equal shapes always compare equal.
 struct MeshShape {
-  enum class Kind { None, Box, Sphere, Capsule, Cylinder, Cone, Plane, Stickman };
+  enum class Kind { None, Box, Sphere, Capsule, Cylinder, Cone, Plane, Stickman, JointedStickman };
 
   Kind kind = Kind::None;
   glm::vec3 size{1};  // box: width, height, depth; plane: width in x, depth in z (y is 0)
   float radius = 0.5f;
-  float height = 2;   // capsule (caps included), cylinder, cone, stickman
+  float height = 2;   // capsule (caps included), cylinder, cone, both stickmen
   int segments = 24;  // around y
   int rings = 12;     // sphere: pole to pole; capsule: in each cap
 

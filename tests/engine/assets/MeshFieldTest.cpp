@@ -82,6 +82,7 @@ TEST_F(MeshField, EveryShapeBuildsWithTheMeasuresItWasGiven) {
       {R"({"shape": "cone", "radius": 0.5, "height": 2, "segments": 3})", {0, 2, 0}},
       {R"({"shape": "plane", "size": [20, 150]})", {20, 0, 150}},
       {R"({"shape": "stickman", "height": 0.9})", {0, 0.9f, 0}},
+      {R"({"shape": "jointedStickman", "height": 0.9})", {0, 0.9f, 0}},
   };
   int made = 0;
   for (const auto& entry : cases) {
@@ -128,11 +129,13 @@ TEST_F(MeshField, BadDescriptionsAreRefusedWithTheirPathAndLeaveNoMesh) {
   const std::string at = root.filename().string() + "/Templates/Bad.json: /root/children/";
   const std::string field = "/components/0/fields/mesh";
   const std::string mesh = "a mesh: {\"shape\": one of \"box\", \"sphere\", \"capsule\", "
-                           "\"cylinder\", \"cone\", \"plane\", \"stickman\", and its measures}";
+                           "\"cylinder\", \"cone\", \"plane\", \"stickman\", \"jointedStickman\", "
+                           "and its measures}";
   EXPECT_EQ(AssetChecker::CheckFolder(engine, root, "Templates"),
             (std::vector<std::string>{
                 at + "0" + field + "/shape: expected one of \"box\", \"sphere\", \"capsule\", "
-                                   "\"cylinder\", \"cone\", \"plane\", \"stickman\", got the text \"torus\"",
+                                   "\"cylinder\", \"cone\", \"plane\", \"stickman\", "
+                                   "\"jointedStickman\", got the text \"torus\"",
                 at + "1" + field + "/size/1: expected a length above 0 and at most 10000, got the number -2",
                 at + "2" + field + "/size: expected [x, y, z], got a list of 2",
                 at + "3" + field + "/radius: a box takes \"size\" [x, y, z], not \"radius\"",
@@ -152,6 +155,50 @@ TEST_F(MeshField, BadDescriptionsAreRefusedWithTheirPathAndLeaveNoMesh) {
   for (size_t i = 0; i < std::size(bad); ++i) {
     const MeshFilter* filter = loaded->root()->transform().GetChild(i)->gameObject().GetComponent<MeshFilter>();
     EXPECT_EQ(filter->sharedMesh, nullptr) << bad[i];
+  }
+}
+
+TEST_F(MeshField, ASkinnedRenderersMeshIsBoundToItsBonesWhereTheyStandInEachCopy) {
+  // The bones stand at the middle of their limbs, not at the mesh's joints, and the arm bone is
+  // turned: at rest the copy still shows the figure as built, and a moved bone takes its part.
+  Write("Templates/Rig.json", R"({"kind": "template", "root": {"name": "Rig", "children": [
+      {"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "fields": {
+          "mesh": {"shape": "jointedStickman", "height": 1.8},
+          "bones": ["hips", "hips/spine", "hips/spine/head", "hips/spine/arm"]}}]},
+      {"name": "hips", "position": [0, 1, 0], "children": [
+          {"name": "spine", "position": [0, 0.35, 0], "children": [
+              {"name": "head", "position": [0, 0.4, 0]},
+              {"name": "arm", "position": [-0.35, 0.15, 0], "rotation": [0, 0, 90]}]}]}]}})");
+  LogCapture log;
+  ObjectTemplate* rig = LoadTemplate("Templates/Rig");
+  ASSERT_NE(rig, nullptr);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+  SceneObject* copy = rig->Instantiate();
+  copy->transform().SetPosition({3, 0, 2});
+  copy->transform().SetLocalScale(glm::vec3(0.5f));
+  const auto* skin = copy->transform().Find("Body")->gameObject().GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(skin->sharedMesh, nullptr);
+  const Mesh& mesh = *skin->sharedMesh;
+  EXPECT_EQ(skin->sharedMesh, &MeshLibrary::Get(skin->shape()));
+  ASSERT_EQ(mesh.bindPoses.size(), size_t(Mesh::kJointedBoneCount));
+
+  const auto drawn = [&](size_t v) {
+    std::vector<glm::mat4> skinning;
+    skin->SkinMatrices(skinning);
+    return glm::vec3(skinning[mesh.boneIndices[v]] * glm::vec4(mesh.positions[v], 1));
+  };
+  for (size_t v = 0; v < mesh.positions.size(); v += 7) {
+    const glm::vec3 built = skin->transform().TransformPoint(mesh.positions[v]);
+    const glm::vec3 shown = drawn(v);
+    EXPECT_NEAR(glm::distance(shown, built), 0, 1e-4f) << "vertex " << v << " of bone "
+                                                        << mesh.boneIndices[v];
+  }
+  // Lifting the head bone lifts the head alone; the unlisted bones stay with the body.
+  copy->transform().Find("hips/spine/head")->Translate({0, 1, 0});
+  for (size_t v = 0; v < mesh.positions.size(); v += 5) {
+    const float lift = mesh.boneIndices[v] == Mesh::kJointedHead ? 1.0f : 0.0f;
+    EXPECT_NEAR(drawn(v).y - skin->transform().TransformPoint(mesh.positions[v]).y, lift, 1e-4f)
+        << "vertex " << v << " of bone " << mesh.boneIndices[v];
   }
 }
 

@@ -31,14 +31,15 @@ std::vector<Shape> Shapes() {
           {"cylinder", Mesh::Cylinder(0.5f, 2), {0, 0, 0}, {0.5f, 1, 0.5f}},
           {"cone", Mesh::Cone(0.5f, 2, 4), {0, 0, 0}, {0.5f, 1, 0.5f}},
           {"plane", Mesh::Plane(10, 4), {0, 0, 0}, {5, 0, 2}},
-          {"stickman", Mesh::Stickman(1.8f), {0, 0.9f, 0}, {0.18f, 0.9f, 0.2f}}};
+          {"stickman", Mesh::Stickman(1.8f), {0, 0.9f, 0}, {0.18f, 0.9f, 0.2f}},
+          {"jointed stickman", Mesh::JointedStickman(1.8f), {0, 0.9f, 0}, {0.18f, 0.9f, 0.2f}}};
 }
 
 TEST(Meshes, PrimitiveBoundsAndOutwardWinding) {
   for (const Shape& shape : Shapes()) {
     const Mesh& mesh = shape.mesh;
     ExpectVec(mesh.bounds().center, shape.center, shape.name);
-    if (std::string(shape.name) != "stickman") {  // its width depends on the arms' reach
+    if (std::string(shape.name).find("stickman") == std::string::npos) {  // width: the arms' reach
       ExpectVec(mesh.bounds().extents, shape.extents, shape.name);
     } else {
       EXPECT_NEAR(mesh.bounds().size().y, 1.8f, 1e-4f);
@@ -114,6 +115,39 @@ TEST_F(Renderers, SkinnedStickmanFollowsItsBones) {
     const glm::vec3 moved = glm::vec3(skinning[stickman.boneIndices[v]] *
                                       glm::vec4(stickman.positions[v], 1));
     EXPECT_NEAR(moved.y - body->transform().TransformPoint(stickman.positions[v]).y, lift, 1e-4f);
+  }
+}
+
+TEST(Meshes, TheJointedStickmanIsTheStickmanCutAtItsJoints) {
+  // The same figure: the same box, and every part of one lies inside the other's box.
+  const Mesh whole = Mesh::Stickman(1.8f);
+  const Mesh jointed = Mesh::JointedStickman(1.8f);
+  ExpectVec(jointed.bounds().center, whole.bounds().center, "centre");
+  ExpectVec(jointed.bounds().extents, whole.bounds().extents, "extents");
+  ASSERT_EQ(jointed.boneIndices.size(), jointed.positions.size());
+  ASSERT_EQ(jointed.bindPoses.size(), size_t(Mesh::kJointedBoneCount));
+  // Each bone holds one part, on its own side of the figure and on its side of its joint.
+  const struct {
+    int bone;
+    float x;          // the side: -1 left, 1 right, 0 the middle
+    float low, high;  // heights its vertices span
+  } parts[] = {{Mesh::kHips, 0, 0.77f, 1.07f},         {Mesh::kSpine, 0, 0.98f, 1.42f},
+               {Mesh::kJointedHead, 0, 1.4f, 1.8f},    {Mesh::kLeftUpperArm, -1, 1.06f, 1.38f},
+               {Mesh::kLeftForearm, -1, 0.77f, 1.09f}, {Mesh::kRightUpperArm, 1, 1.06f, 1.38f},
+               {Mesh::kRightForearm, 1, 0.77f, 1.09f}, {Mesh::kLeftThigh, -1, 0.38f, 0.82f},
+               {Mesh::kLeftShin, -1, 0, 0.42f},        {Mesh::kRightThigh, 1, 0.38f, 0.82f},
+               {Mesh::kRightShin, 1, 0, 0.42f}};
+  for (const auto& part : parts) {
+    int count = 0;
+    for (size_t v = 0; v < jointed.positions.size(); ++v) {
+      if (jointed.boneIndices[v] != part.bone) continue;
+      const glm::vec3 p = jointed.positions[v];
+      ++count;
+      EXPECT_GE(p.y, part.low - 1e-3f) << "bone " << part.bone;
+      EXPECT_LE(p.y, part.high + 1e-3f) << "bone " << part.bone;
+      if (part.x != 0) EXPECT_GT(p.x * part.x, 0) << "bone " << part.bone;
+    }
+    EXPECT_GT(count, 0) << "bone " << part.bone;
   }
 }
 
