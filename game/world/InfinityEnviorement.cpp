@@ -61,10 +61,17 @@ void InfinityEnviorement::StartInfinity() {
   for (PlatformMover* platform : platformList) platform->move = true;
 }
 
+void InfinityEnviorement::DropRiders(PlatformMover& platform) {
+  sf::SceneObject* point = platform.parentPoint.Get();
+  if (point == nullptr) return;
+  for (sf::Transform* rider : point->transform().children()) rider->gameObject().SetActive(false);
+}
+
 void InfinityEnviorement::OnUpdate() {
   const float rowLength = _zOffset * static_cast<float>(platformList.size());
   for (PlatformMover* platform : platformList) {
     if (platform->transform().localPosition().z >= _zThreshold) {
+      DropRiders(*platform);
       platform->ChangePosition({0, 0, -rowLength});
     }
   }

@@ -16,6 +16,9 @@ class PlatformMover;
 // The endless ground: a short row of copies of the current environment's platform, placed end to
 // end along z under this object, and each platform that slides past the far end moved back to the
 // near end. The row is seamless only when each template's length along z equals its z scale.
+// What rides a platform (the bodies of the dead, attached to its parent point) is switched off
+// when that platform is moved back: it has slid past the camera, and carried along it would come
+// back from the far end and ride through the player again.
 class InfinityEnviorement : public sf::Component {
  public:
   static inline sf::Ref<InfinityEnviorement> scr;
@@ -39,6 +42,8 @@ class InfinityEnviorement : public sf::Component {
   void OnUpdate() override;
 
  private:
+  static void DropRiders(PlatformMover& platform);
+
   float _zOffset = 0;
   float _zThreshold = 0;
 };

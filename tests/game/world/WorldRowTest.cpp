@@ -79,10 +79,17 @@ TEST_F(Row, TheRowStartsBehindAndAheadAndRecyclesKeepingTheOvershoot) {
     EXPECT_EQ(&platform->parentPoint->transform().parent()->gameObject(), &platform->gameObject());
   }
 
-  // Push the front platform just past the threshold: it lands behind the last one.
+  // Push the front platform just past the threshold: it lands behind the last one, and what
+  // rode it (a body attached to its parent point) is switched off, not carried round again.
+  sf::SceneObject* rider = engine.CreateObject("Body");
+  rider->transform().SetParent(&row->platformList[3]->parentPoint->transform(), true);
+  sf::SceneObject* stays = engine.CreateObject("Body on another platform");
+  stays->transform().SetParent(&row->platformList[2]->parentPoint->transform(), true);
   row->platformList[3]->ChangePosition({0, 0, 30.5f});
   Frames(1);  // merge mode: only the recycling acts
   EXPECT_EQ(Zs(*row), (std::vector<float>{-60, -30, 0, -59.5f}));
+  EXPECT_FALSE(rider->activeSelf());
+  EXPECT_TRUE(stays->activeSelf());
 }
 
 TEST_F(Row, TheGroundSlidesOnlyInShootModeFromTheNextFrameAndStaysSeamless) {
