@@ -79,6 +79,16 @@ void IslandSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
   }
 }
 
+void IslandSolverWorld::updateAabbs() {
+  // A query after the last step made them already, and nothing has moved since: the stock step
+  // would make every awake body's bounds a second time from the same places.
+  if (_boundsFresh) {
+    _boundsFresh = false;
+    return;
+  }
+  btDiscreteDynamicsWorld::updateAabbs();
+}
+
 void IslandSolverWorld::createPredictiveContacts(btScalar) {
   // No body asks for continuous collision; the stock pass would still predict every awake body's
   // next place only to compare it with a threshold of zero.

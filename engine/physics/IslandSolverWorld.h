@@ -32,6 +32,15 @@ class IslandSolverWorld : public btDiscreteDynamicsWorld {
   void solveConstraints(btContactSolverInfo& solverInfo) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
+  // Brings every awake object's bounds up to date after a step, for the queries that follow. Until
+  // the next step moves anything (MovedSince), that step need not make them again.
+  void RefreshBounds() {
+    btDiscreteDynamicsWorld::updateAabbs();
+    _boundsFresh = true;
+  }
+  // Something woke or turned a body since RefreshBounds: the next step makes the bounds itself.
+  void MovedSince() { _boundsFresh = false; }
+  void updateAabbs() override;
 
  private:
   struct Batcher : btSimulationIslandManager::IslandCallback {
@@ -47,6 +56,7 @@ class IslandSolverWorld : public btDiscreteDynamicsWorld {
   };
 
   Batcher _batcher;
+  bool _boundsFresh = false;
 };
 
 }  // namespace sf

@@ -91,6 +91,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& body, const glm::vec3& velocity) {
   btRigidBody& rigid = *_impl->bodies[body._slot]->rigid;
   rigid.setLinearVelocity(Bt(velocity));
   rigid.activate();
+  _impl->world.MovedSince();
 }
 
 bool PhysicsWorld::BodySleeping(const Rigidbody& body) const {
@@ -99,13 +100,16 @@ bool PhysicsWorld::BodySleeping(const Rigidbody& body) const {
 }
 
 void PhysicsWorld::WakeBody(Rigidbody& body) {
-  if (body._slot >= 0) _impl->bodies[body._slot]->rigid->activate(true);
+  if (body._slot < 0) return;
+  _impl->bodies[body._slot]->rigid->activate(true);
+  _impl->world.MovedSince();
 }
 
 void PhysicsWorld::Impl::ApplyBodyFields(Body& body, bool force) {
   Rigidbody& component = *body.component;
   btRigidBody& rigid = *body.rigid;
   if (force || component.isKinematic != body.kinematic || component.mass != body.mass) {
+    world.MovedSince();
     body.kinematic = component.isKinematic;
     body.mass = component.mass;
     const btScalar mass = body.kinematic ? 0 : std::max(component.mass, 1e-4f);
@@ -134,6 +138,7 @@ void PhysicsWorld::Impl::ApplyBodyFields(Body& body, bool force) {
   }
   if (force || component.useGravity != body.useGravity) {
     body.useGravity = component.useGravity;
+    world.MovedSince();
     rigid.setGravity(body.useGravity ? Bt(owner.gravity) : btVector3(0, 0, 0));
     rigid.activate();
   }
@@ -162,6 +167,7 @@ void PhysicsWorld::Impl::PrepareStep() {
     ApplyBodyFields(*body, gravityChanged);
     if (!body->kinematic &&
         (component._force != glm::vec3(0) || component._impulse != glm::vec3(0))) {
+      world.MovedSince();
       body->rigid->activate();
       body->rigid->applyCentralForce(Bt(component._force));
       body->rigid->applyCentralImpulse(Bt(component._impulse));

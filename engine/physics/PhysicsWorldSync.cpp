@@ -136,7 +136,7 @@ void PhysicsWorld::Impl::SyncMoves(bool beforeStep) {
     bodyBoundsStale = false;
     // Only awake objects: bounds as they stand after the last step. A step makes them itself
     // before it looks for contacts, and nothing in between reads them.
-    if (!beforeStep) world.updateAabbs();
+    if (!beforeStep) world.RefreshBounds();
   }
   // Only the transforms the sync reads are watched: a bullet that moves between its queries (or
   // anything else without a collider) does not send every query through every unit.

@@ -1,0 +1,215 @@
+// The shoot phase under its heaviest load, with the game's own logic at 60 frames and 50 physics
+// steps a second: the ten shipped large monsters (four spiders, three huggies, three godzillas;
+// 1425 stickman holders, each a trigger capsule on the monster's bones), 500 projectiles in flight
+// through the field (the shipped projectile: each checks its trigger sphere every physics step),
+// and then 100 stickmen, ten on each monster, killed in one frame: their coins paid, their
+// ragdolls released to fall and tumble on the ground. walking 0: the monsters stand, as they do
+// while the player shoots; walking 1: their bones are posed every frame, so every holder moves.
+//
+// Reports, over the three seconds after the deaths (the ragdolls tumbling), the CPU time of a frame
+// (logic and physics) and of the simulation within it (PhysicsWorld::SimulatePhysics), the death
+// frame on its own, heap allocations per frame after the death frame (Bullet's allocator
+// included; the same for an earlier wave, the first of its size, reported apart), and what the
+// projectiles struck meanwhile. Run under
+// `valgrind --tool=callgrind --instr-atstart=no` it counts those three seconds only, which splits
+// a frame between the game's logic, the queries (PhysicsWorld::OverlapSphere and Raycast) and the
+// simulation exactly.
+#include <benchmark/benchmark.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/BenchScene.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemies/BossManager.h"
+#include "game/enemies/LargeMonsterPose.h"
+#include "game/enemies/StickmanHolder.h"
+#include "game/enemies/StickmanRagdoll.h"
+#include "game/framework/GameContent.h"
+#include "game/merge/MoneyManager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// The engine's physics world, timing its simulation.
+class TimedWorld : public sf::PhysicsWorld {
+ public:
+  double simulated = 0;  // CPU seconds in SimulatePhysics since the last reset
+  void SimulatePhysics(float step) override {
+    const double start = bench::CpuSeconds();
+    sf::PhysicsWorld::SimulatePhysics(step);
+    simulated += bench::CpuSeconds() - start;
+  }
+};
+
+struct Field {
+  sf::Engine engine;
+  TimedWorld world;
+  std::vector<stickfall::BossManager*> monsters;
+  std::unique_ptr<bench::ProjectileSupply> supply;
+  int holders = 0;
+
+  Field() {
+    stickfall::RegisterGameContent();
+    engine.time.SetFixedDeltaTime(0.02);
+    engine.AddSystem(world);
+    bench::Ground(engine);
+    // Ragdolls lie where they fall: the bench has no scrolling ground to ride.
+    stickfall::StickmanRagdoll::groundUnder = nullptr;
+    engine.CreateObject("Money")->AddComponent<stickfall::MoneyManager>();
+    const char* kinds[] = {"Spider", "Huggy", "Godzilla"};
+    for (int i = 0; i < 10; ++i) {
+      auto* made =
+          engine.resources.Load<sf::ObjectTemplate>(std::string("Enemies/") + kinds[i % 3]);
+      sf::SceneObject* monster = made->Instantiate(nullptr);
+      monster->transform().SetPosition({(i % 5) * 10.0f - 20, 0, 30.0f + (i / 5) * 12.0f});
+      monsters.push_back(monster->GetComponent<stickfall::BossManager>());
+    }
+    auto* projectile = engine.resources.Load<sf::ObjectTemplate>("Shooting/Projectile");
+    // From the avatar's side of the field, down the gaps between the monsters' columns (both rows
+    // leave them open) and beside the field, at every height the stickmen stand at: they pass
+    // close by the holders, and a few strike one.
+    supply = std::make_unique<bench::ProjectileSupply>(
+        engine, *projectile, [](int shot, glm::vec3& start, glm::vec3& target) {
+          constexpr float kLanes[] = {-27.0f, -15.05f, -4.7f, 4.05f, 14.95f, 27.0f};
+          const float x = kLanes[shot % 6];
+          const float y = 0.5f + static_cast<float>(shot / 6 % 16) * 0.5f;
+          start = {x, y, 0};
+          target = {x, y, 60};
+        });
+    engine.Step(kFrame);  // every holder starts: capsules and hidden ragdolls made
+    for (stickfall::BossManager* monster : monsters) holders += monster->startHealth();
+  }
+
+  // Fires what came back, up to a fifth of the supply a frame, so launches spread out.
+  void Frame() {
+    supply->Refill(100);
+    engine.Step(kFrame);
+  }
+};
+
+void BM_ShootPhaseUnderLoad(benchmark::State& state) {
+  sf::Log::SetConsoleLevel(sf::LogLevel::Warning);  // every kill writes a line
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("stickfall-bench-stress-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  sf::DataFolder::SetOverride(folder);
+  {
+    Field field;
+    if (state.range(0) == 0) {
+      for (stickfall::BossManager* monster : field.monsters) {
+        monster->GetComponent<stickfall::LargeMonsterPose>()->SetEnabled(false);
+      }
+    }
+    auto standing = [&] {
+      int count = 0;
+      for (stickfall::BossManager* monster : field.monsters) {
+        count += static_cast<int>(monster->activeStickmanList.size());
+      }
+      return count;
+    };
+    // Ten stickmen of each monster, spread over its list, so no monster loses a part.
+    auto pickVictims = [&] {
+      std::vector<stickfall::StickmanHolder*> victims;
+      for (stickfall::BossManager* monster : field.monsters) {
+        const auto& list = monster->activeStickmanList;
+        for (size_t k = 0; k < 10 && k * 7 < list.size(); ++k) {
+          victims.push_back(list[k * 7].Get());
+        }
+      }
+      return victims;
+    };
+    // Two seconds for the supply to be all in the air. Then a first wave of a hundred deaths:
+    // Bullet's pair, manifold and island arrays grow to a field of this size the first time one
+    // falls (the allocations of its three seconds are reported apart); ten seconds on, its ragdolls
+    // are gone, and the measured wave finds every buffer at its largest.
+    for (int i = 0; i < 120; ++i) field.Frame();
+    uint64_t firstWaveAllocs = 0;
+    {
+      for (stickfall::StickmanHolder* victim : pickVictims()) victim->Dead(true, false);
+      field.Frame();
+      bench::HeapCounter heap;
+      for (int i = 0; i < 180; ++i) field.Frame();
+      firstWaveAllocs = heap.Count();
+    }
+    for (int i = 0; i < 420; ++i) field.Frame();
+    const int inFlight = field.supply->InFlight();
+    const int standingBefore = standing();
+    const std::vector<stickfall::StickmanHolder*> victims = pickVictims();
+
+    bench::HeapCounter heap;
+    double deathFrame = 0, tumbling = 0, simulation = 0;
+    uint64_t afterDeath = 0;
+    int frames = 0;
+    for (auto _ : state) {
+      field.world.simulated = 0;
+      const double start = bench::CpuSeconds();
+      if (frames == 0) {
+        for (stickfall::StickmanHolder* victim : victims) victim->Dead(true, false);
+      } else if (frames == 1) {
+        CALLGRIND_START_INSTRUMENTATION;
+      }
+      field.Frame();
+      const double spent = bench::CpuSeconds() - start;
+      if (frames == 0) {
+        deathFrame = spent;
+        afterDeath = heap.Count();
+      } else {
+        tumbling += spent;
+        simulation += field.world.simulated;
+      }
+      ++frames;
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const uint64_t made = heap.Count();
+    const int tumblingFrames = frames - 1;
+    int ragdollBodies = 0, asleep = 0;
+    for (const auto& object : field.engine.objects()) {
+      const auto* body = object->GetComponent<sf::Rigidbody>();
+      if (body == nullptr || !object->activeInHierarchy() || body->isKinematic) continue;
+      ++ragdollBodies;
+      asleep += body->IsSleeping();
+    }
+    state.counters["holders"] = field.holders;
+    state.counters["in_flight"] = inFlight;
+    state.counters["killed_at_once"] = static_cast<double>(victims.size());
+    state.counters["struck_by_projectiles"] =
+        standingBefore - standing() - static_cast<double>(victims.size());
+    state.counters["death_frame_ms"] = deathFrame * 1e3;
+    state.counters["death_frame_allocs"] = static_cast<double>(afterDeath);
+    state.counters["tumbling_ms_per_frame"] = tumbling * 1e3 / tumblingFrames;
+    state.counters["simulation_ms_per_frame"] = simulation * 1e3 / tumblingFrames;
+    state.counters["later_allocs_per_frame"] =
+        static_cast<double>(made - afterDeath) / tumblingFrames;
+    state.counters["first_wave_later_allocs_per_frame"] =
+        static_cast<double>(firstWaveAllocs) / 180;
+    state.counters["dynamic_bodies_at_end"] = ragdollBodies;
+    state.counters["asleep_at_end"] = asleep;
+  }
+  sf::DataFolder::SetOverride({});
+  std::filesystem::remove_all(folder);
+}
+// The death frame and the 180 frames (three seconds) after it.
+BENCHMARK(BM_ShootPhaseUnderLoad)
+    ->ArgName("walking")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(181)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
