@@ -35,6 +35,9 @@ void JuniorBoss::OnCreate() {
     if (JuniorStickmanHolder* live = holder.Get()) {
       live->juniorBoss = this;
       live->PrepareStickman();
+      // Hidden now, not only at the first frame's set-up: the frame of the start would
+      // otherwise draw the whole figure filled before any runner has arrived.
+      live->gameObject().SetActive(false);
     }
   }
   BossRunners::Make(*this, prefStickman, stickmanHolders.size(), _runners);

@@ -70,6 +70,21 @@ TEST_F(JuniorBosses, ShippedFigureLimpsGoesDownRisesAndDiesAtItsDeathCount) {
 
 // An arm severed first plays nothing; the next part severed still brings the boss down, and a
 // third kills it; a part that goes again during that death is one too many ("abartma").
+// A boss's figure is empty in the very frame it starts: its holders show only as runners arrive.
+TEST_F(JuniorBosses, AStartedBossShowsNoHolderInTheFrameOfItsStart) {
+  const auto shown = [](const std::vector<sf::Ref<JuniorStickmanHolder>>& holders) {
+    int count = 0;
+    for (const auto& holder : holders) count += holder->gameObject().activeInHierarchy() ? 1 : 0;
+    return count;
+  };
+  JuniorBoss* junior = Junior();
+  junior->StartBoss(false);
+  EXPECT_EQ(shown(junior->stickmanHolders), 0);
+  BigBoss* big = Big({10, 0, 20});
+  big->StartBoss(false);
+  EXPECT_EQ(shown(big->stickmanHolders), 0);
+}
+
 // Runner i leaves i x 0.2 s of real time after the start, however the frames fall: at 0.03 s a
 // frame, 32 waits of 0.2 s would each round up to 0.21 and the last of 33 runners would leave a
 // third of a second late.
