@@ -246,5 +246,22 @@ TEST_F(WavePlay, WaitingLetsTheMonsterReachTheAvatarAndLosesTheLevel) {
   EXPECT_EQ(SA::SaveData.level, 2);
 }
 
+TEST_F(WavePlay, WaitingLetsTheFirstJuniorBossWalkUpAndLosesTheLevel) {
+  StartLevel(0);
+  EnemyController* wave = EnemyController::scr.Get();
+  JuniorBoss* boss = wave->smallBossList[0].Get();
+  for (int frame = 0; frame < 60 * 30 && SA::IsGame(); ++frame) Frames(1);
+  EXPECT_FALSE(SA::IsGame());
+  EXPECT_TRUE(wave->isGameEnding()) << "caught through the wave's loss";
+  EXPECT_TRUE(PlayerController::scr->_isDead);
+  Seconds(1.2);
+  EXPECT_TRUE(PanelShown(PanelType::lose));
+  EXPECT_EQ(InfinityEnviorement::scr->moveSpeed, 0);
+  const float caught = boss->transform().localPosition().z;
+  Seconds(1);
+  EXPECT_LT(boss->transform().localPosition().z, caught) << "the junior boss slides back too";
+  EXPECT_EQ(SA::SaveData.level, 0);
+}
+
 }  // namespace
 }  // namespace stickfall::test
