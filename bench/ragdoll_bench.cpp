@@ -11,7 +11,6 @@
 // `valgrind --tool=callgrind --instr-atstart=no` it counts the instructions of the first three
 // seconds only, a measure that other builds on the machine do not disturb.
 #include <benchmark/benchmark.h>
-#include <time.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -101,13 +101,7 @@ float WidestJointGap(const std::vector<JointEnds>& joints) {
   return widest;
 }
 
-// This thread's CPU time: on a machine shared with other builds, wall time also counts the
-// time the benchmark waited for a core.
-double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
 
 void BM_HundredRagdollsFalling(benchmark::State& state) {
   const bool piled = state.range(0) != 0;

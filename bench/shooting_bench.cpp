@@ -7,9 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
-#include "engine/assets/ContentReader.h"
-#include "engine/assets/ObjectTemplate.h"
+#include "bench/BenchScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -24,15 +22,13 @@
 namespace {
 
 std::unique_ptr<sf::ObjectTemplate> ProjectileTemplate() {
-  const sf::Json json = sf::Json::parse(R"({"kind": "template", "root": {
+  return bench::TemplateFrom(R"({"kind": "template", "root": {
     "name": "Projectile", "layer": "Projectile",
     "components": [
       {"type": "Trigger", "fields": {"radius": 0.03, "targetLayer": ["Enemy", "juniorMonster"]}},
       {"type": "Projectile", "fields": {"_speed": 6, "bulletParent": "Bullet", "rocket": "Rocket"}}],
-    "children": [{"name": "Bullet"}, {"name": "Rocket", "active": false}]}})");
-  std::vector<std::string> errors;
-  sf::ContentReader reader("bench projectile", errors);
-  return sf::ObjectTemplate::Read(json, reader);
+    "children": [{"name": "Bullet"}, {"name": "Rocket", "active": false}]}})",
+                             "bench projectile");
 }
 
 void BM_500ProjectilesThrough1500HolderCapsules(benchmark::State& state) {
@@ -64,26 +60,15 @@ void BM_500ProjectilesThrough1500HolderCapsules(benchmark::State& state) {
     }
   }
   auto prefab = ProjectileTemplate();
-  sf::SceneObject* gun = engine.CreateObject("gun");
-  gun->SetActive(false);
-  auto* storage = gun->AddComponent<stickfall::AmmoStorage>();
-  storage->prefab = prefab.get();
-  storage->_reloadBulletCount = 10;
-  gun->SetActive(true);
-
   // Keeps 500 in flight: every projectile that came back is fired again, down a lane between
   // the holders' columns of a monster (a few graze a capsule and strike it).
-  int next = 0;
-  auto refill = [&] {
-    storage->CheckTheMagazine();
-    while (stickfall::Projectile* p = storage->GetBullet()) {
-      const int lane = next++;
-      const sf::Transform& root = *roots[static_cast<size_t>(lane) % roots.size()];
-      const glm::vec3 start = root.position() +
-                              glm::vec3((lane % 4) * 0.3f - 0.45f, (lane / 4 % 8) * 0.5f, -6 - lane % 5);
-      p->Launch(start, start + glm::vec3(0, 0, 10), false);
-    }
-  };
+  bench::ProjectileSupply supply(
+      engine, *prefab, [&roots](int lane, glm::vec3& start, glm::vec3& target) {
+        const sf::Transform& root = *roots[static_cast<size_t>(lane) % roots.size()];
+        start = root.position() +
+                glm::vec3((lane % 4) * 0.3f - 0.45f, (lane / 4 % 8) * 0.5f, -6 - lane % 5);
+        target = start + glm::vec3(0, 0, 10);
+      });
   engine.Step(1.0 / 60);  // the storage's first frame loads its magazine
   float t = 0;
   auto step = [&] {
@@ -91,17 +76,13 @@ void BM_500ProjectilesThrough1500HolderCapsules(benchmark::State& state) {
     for (size_t c = 0; c < roots.size(); ++c) {
       roots[c]->SetPosition({c * 4.0f + std::sin(t + c) * 0.2f, 0, 10});
     }
-    refill();
+    supply.Refill();
     engine.Step(0.02);  // one physics step: projectiles move, triggers check, hits land
   };
   engine.time.SetFixedDeltaTime(0.02);
   for (int i = 0; i < 200; ++i) step();  // warm: buffers and routine frames at their largest
 
-  int flying = 0;
-  for (const auto& object : engine.objects()) {
-    const auto* p = object->GetComponent<stickfall::Projectile>();
-    flying += p != nullptr && p->inFlight() ? 1 : 0;
-  }
+  const int flying = supply.InFlight();
   int alive = 0;
   for (const auto& object : engine.objects()) {
     const auto* h = object->GetComponent<stickfall::StickmanHolder>();
@@ -109,13 +90,10 @@ void BM_500ProjectilesThrough1500HolderCapsules(benchmark::State& state) {
     alive += (h != nullptr && !h->isDead()) || (j != nullptr && !j->isDead()) ? 1 : 0;
   }
 
-  bench::AllocationCounter allocations;
-  const uint64_t bulletBefore = sf::PhysicsWorld::BulletAllocations();
+  bench::HeapCounter heap;
   for (auto _ : state) step();
   const double steps = static_cast<double>(state.iterations());
-  state.counters["allocs_per_step"] = benchmark::Counter(
-      static_cast<double>(allocations.Count() + sf::PhysicsWorld::BulletAllocations() -
-                          bulletBefore) / steps);
+  state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(heap.Count()) / steps);
   state.counters["in_flight"] = flying;
   state.counters["holders_standing"] = alive;
 }
