@@ -1,6 +1,7 @@
 #include "game/enemies/BossManager.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -39,11 +40,24 @@ void BossManager::Dead() {
   if (isDead) return;
   isDead = true;
   RagdollActive(true);
+  Topple();
   // Dead(false, ...) leaves the list as it is, so walking it here is safe.
   for (const sf::Ref<StickmanHolder>& holder : activeStickmanList) {
     if (StickmanHolder* live = holder.Get()) live->Dead(false, true);
   }
   if (EnemyController* wave = EnemyController::scr.Get()) wave->DeadControl(false, false);
+}
+
+void BossManager::Topple() {
+  sf::Rigidbody* top = nullptr;
+  for (sf::Rigidbody* body : _rbList) {
+    if (top == nullptr || body->transform().position().y > top->transform().position().y) {
+      top = body;
+    }
+  }
+  if (top == nullptr) return;
+  const float side = engine().random.Range(-0.3f, 0.3f);
+  top->AddForce(glm::normalize(glm::vec3(side, 0, 1)) * kToppleSpeed, sf::ForceMode::VelocityChange);
 }
 
 void BossManager::GoDown() {

@@ -36,6 +36,7 @@ HOLDER_HEIGHT = HOLDER_MESH_HEIGHT * HOLDER_SCALE
 TO_CAMERA = (0.0, 0.42, -1.0)
 
 HOLDER = "Enemies/Large/Stickman Holder"
+GROUND_CLEARANCE = 0.02
 RAGDOLL = "Enemies/Stickman Ragdoll"
 
 # --- small vector helpers -----------------------------------------------------------------------
@@ -185,7 +186,7 @@ class Bone:
     right at -x), thick `radius`. Its object sits at `start` with local y along the segment."""
 
     def __init__(self, name, start, end, radius, parent=None, mass=4.0, skin="capsule",
-                 holders=True, part=None, group=None, own_group=None, limit=30.0):
+                 holders=True, part=None, group=None, own_group=None, limit=45.0):
         self.name = name
         self.start = start
         self.end = end
@@ -262,11 +263,20 @@ def bone_object(bone, path, spacing, skin_mat, counter):
     parent_pos = bone.parent.start if bone.parent else (0.0, 0.0, 0.0)
     local_pos = apply_inverse(parent_rot, sub(bone.start, parent_pos))
     local_rot = relative(parent_rot, bone.rot)
+    # The collider stops short of the ground where a foot reaches into it, so the body does not
+    # start its fall inside the floor it lands on and jump out of it.
+    reach = bone.length + 2 * bone.radius
+    centre = bone.length / 2
+    lowest = bone.end[1] - bone.radius
+    if lowest < GROUND_CLEARANCE and bone.end[1] < bone.start[1]:
+        cut = (GROUND_CLEARANCE - lowest) / (bone.start[1] - bone.end[1]) * bone.length
+        reach -= cut
+        centre -= cut / 2
     components = [
         {"type": "Rigidbody", "fields": {"mass": bone.mass, "angularDrag": 0.5, "isKinematic": True}},
         {"type": "CapsuleCollider", "enabled": False,
-         "fields": {"center": vec((0, bone.length / 2, 0)), "radius": num(bone.radius),
-                    "height": num(bone.length + 2 * bone.radius), "direction": 1}},
+         "fields": {"center": vec((0, centre, 0)), "radius": num(bone.radius),
+                    "height": num(reach), "direction": 1}},
     ]
     if bone.parent is not None:
         components.append({"type": "ConeTwistJoint", "fields": {
@@ -364,7 +374,7 @@ def monster(kind, name, body, spacing, colours, floor, drop):
                 "animator": ".", "pelvis": body.path, "downDrop": drop,
                 "swings": swings(body)}},
             {"type": kind, "fields": {
-                "aliveMat": prefix + " Stickman", "deadMat": "Enemies/Materials/Large Stickman Hit",
+                "aliveMat": prefix + " Stickman", "deadMat": prefix + " Fallen",
                 "prefRagdollStickman": RAGDOLL, "animator": "."}},
         ],
         "children": [
@@ -380,6 +390,9 @@ def monster(kind, name, body, spacing, colours, floor, drop):
         "Enemies/Large/%s Animator.json" % name: animator(name),
         prefix + " Skin.json": material("Large %s Skin" % name, colours[0]),
         prefix + " Stickman.json": material("Large %s Stickman" % name, colours[1]),
+        # A dead stickman falls in a darker shade of its colour until it turns grey.
+        prefix + " Fallen.json": material("Large %s Fallen" % name,
+                                          [num(c * 0.6) for c in colours[1]]),
     }
     return files, counter[0]
 
@@ -433,8 +446,8 @@ def spider():
             hip = (0.85 * side, 2.35, z)
             knee = (2.5 * side, 3.7, z * 2.0)
             foot = (3.9 * side, 0.1, z * 2.8)
-            upper = Bone(label, hip, knee, 0.22, group=group, mass=1.5, limit=25)
-            lower = Bone(label + " Foot", knee, foot, 0.19, mass=1, limit=25)
+            upper = Bone(label, hip, knee, 0.22, group=group, mass=1.5, limit=35)
+            lower = Bone(label + " Foot", knee, foot, 0.19, mass=1, limit=35)
             # Legs sweep forward and back in two alternating sets of four; down, they splay flat.
             phase = 0.5 * ((i + (0 if side > 0 else 1)) % 2)
             upper.motion = ((0, 1, 0), 14, phase, side, (0, 0, 1), -22 * side)
@@ -541,7 +554,6 @@ def shared():
         ]}}
     return {
         HOLDER + ".json": holder,
-        "Enemies/Materials/Large Stickman Hit.json": material("Large Stickman Hit", [1, 1, 1]),
         "Enemies/Materials/Large Eye.json": material("Large Eye", [1, 1, 0.95]),
         "Enemies/Materials/Large Mouth.json": material("Large Mouth", [0.08, 0.02, 0.04]),
         "Enemies/Materials/Large Godzilla Spikes.json": material("Large Godzilla Spikes",

@@ -322,6 +322,39 @@ TEST_F(LargeMonster, TheDeadBodyCollapsesAndRidesThePlatformUnderIt) {
   }
 }
 
+// A tall monster standing on its feet would balance on its joints for ever: the dead huggy
+// topples over backwards, away from the player.
+TEST_F(LargeMonster, ADeadHuggyTopplesOverBackwards) {
+  Huggy* huggy = Shipped<Huggy>("Huggy");
+  ASSERT_NE(huggy, nullptr);
+  const sf::Transform& head = *huggy->transform().Find("Hips/Head");
+  const glm::vec3 standing = head.position();
+  std::vector<BodyPart*> parts = Parts(*huggy);
+  for (size_t i = 0; i < 4; ++i) Sever(*parts[i]);
+  ASSERT_TRUE(huggy->isDead);
+  Frames(180);
+  EXPECT_LT(head.position().y, standing.y * 0.5f);
+  EXPECT_GT(head.position().z, standing.z + 1) << "backwards";
+}
+
+// The points bodies ride on are unscaled in the world: a rotated bone of a rider under a point
+// that kept its platform's stretch along z would be sheared into a streak.
+TEST_F(LargeMonster, BodiesRideOnUnscaledPoints) {
+  for (const char* platform : {"World/Platforms/Beach", "World/Platforms/Canyon",
+                               "World/Platforms/City Street"}) {
+    SCOPED_TRACE(platform);
+    auto* made = engine.resources.Load<sf::ObjectTemplate>(platform);
+    ASSERT_NE(made, nullptr);
+    sf::SceneObject* copy = made->Instantiate(nullptr);
+    const sf::Transform* point = copy->transform().Find("Parent Point");
+    ASSERT_NE(point, nullptr);
+    const glm::vec3 scale = point->lossyScale();
+    EXPECT_NEAR(scale.x, 1, 1e-5f);
+    EXPECT_NEAR(scale.y, 1, 1e-5f);
+    EXPECT_NEAR(scale.z, 1, 1e-5f);
+  }
+}
+
 // The shipped monsters: parts of the kinds each needs, every holder in a part, and an animator
 // with the three parameters; shooting every stickman kills each of them.
 TEST_F(LargeMonster, ShippedMonstersCanBeShotDead) {
