@@ -1,5 +1,7 @@
 #include "game/enemies/BossManager.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -48,16 +50,19 @@ void BossManager::Dead() {
   if (EnemyController* wave = EnemyController::scr.Get()) wave->DeadControl(false, false);
 }
 
+// The whole body is set turning about its feet, each bone moving in proportion to its height: a
+// push on one bone alone is soaked up by the joints, and the still body falls asleep standing.
 void BossManager::Topple() {
-  sf::Rigidbody* top = nullptr;
-  for (sf::Rigidbody* body : _rbList) {
-    if (top == nullptr || body->transform().position().y > top->transform().position().y) {
-      top = body;
-    }
-  }
-  if (top == nullptr) return;
+  const float feet = transform().position().y;
+  float top = feet;
+  for (const sf::Rigidbody* body : _rbList) top = std::max(top, body->transform().position().y);
+  if (top - feet < 0.01f) return;
   const float side = engine().random.Range(-0.3f, 0.3f);
-  top->AddForce(glm::normalize(glm::vec3(side, 0, 1)) * kToppleSpeed, sf::ForceMode::VelocityChange);
+  const glm::vec3 away = glm::normalize(glm::vec3(side, 0, 1));
+  for (sf::Rigidbody* body : _rbList) {
+    const float share = (body->transform().position().y - feet) / (top - feet);
+    body->AddForce(away * (kToppleSpeed * share), sf::ForceMode::VelocityChange);
+  }
 }
 
 void BossManager::GoDown() {

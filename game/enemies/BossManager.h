@@ -52,9 +52,10 @@ class BossManager : public sf::Component {
   static constexpr float kDeathThresholdShare = 0.4f;
   // How long the collapse routine keeps going after the body is put on the ground.
   static constexpr double kCollapseSeconds = 5;
-  // Speed given to the body's highest bone when it dies, away from the player and a little to a
-  // side. A monster standing on its feet with its weight over them balances there on its joints
-  // and never falls; this tips it over backwards, off the player's path.
+  // Speed given to the body's highest bone when it dies (lower bones less, by their height), away
+  // from the player and a little to a side. A monster standing on its feet with its weight over
+  // them balances there on its joints and never falls; this tips it over backwards, off the
+  // player's path.
   static constexpr float kToppleSpeed = 4;
 
   sf::Material* aliveMat = nullptr;
