@@ -69,6 +69,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& component) {
   unit.anchor = nullptr;
   unit.object = nullptr;
   unit.trigger = false;
+  impl.UnitFreed(body.unit);
   body.component = nullptr;
   body.unit = -1;
   component._slot = -1;

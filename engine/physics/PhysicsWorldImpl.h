@@ -159,6 +159,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<Joint>> joints;
   std::vector<int> freeJoints;
   uint64_t nextId = 1;
+  int unitsInUseBelow = 0;  // every unit with a lower index is in use
 
   // Scratch kept between calls so steady-state queries and steps allocate nothing.
   btAlignedObjectArray<const btDbvtNode*> stackOuter, stackInner;
@@ -184,6 +185,7 @@ struct PhysicsWorld::Impl {
   // --- colliders and units (PhysicsWorldUnits.cpp) ---
   int UnitFor(const Member& member);
   int FreeUnit();  // an unused unit, or a new one
+  void UnitFreed(int index);  // the unit at `index` may now be unused
   int NewUnit();
   void Attach(int slot);
   void Detach(int slot);

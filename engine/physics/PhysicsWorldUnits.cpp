@@ -76,14 +76,22 @@ int PhysicsWorld::Impl::UnitFor(const Member& member) {
   return free;
 }
 
-// An unused unit, or a new one.
+// The lowest unused unit, or a new one. Every unit below `unitsInUseBelow` is in use, so a field
+// of ragdolls released in one frame (a thousand bodies) does not scan every unit for each body.
 int PhysicsWorld::Impl::FreeUnit() {
-  for (size_t i = 0; i < units.size(); ++i) {
+  for (size_t i = static_cast<size_t>(unitsInUseBelow); i < units.size(); ++i) {
     const Unit& unit = *units[i];
-    if (unit.members.empty() && unit.body < 0 && unit.anchor == nullptr) return static_cast<int>(i);
+    if (unit.members.empty() && unit.body < 0 && unit.anchor == nullptr) {
+      unitsInUseBelow = static_cast<int>(i) + 1;
+      return static_cast<int>(i);
+    }
   }
-  return NewUnit();
+  const int made = NewUnit();
+  unitsInUseBelow = made + 1;
+  return made;
 }
+
+void PhysicsWorld::Impl::UnitFreed(int index) { unitsInUseBelow = std::min(unitsInUseBelow, index); }
 
 int PhysicsWorld::Impl::NewUnit() {
   auto unit = std::make_unique<Unit>();
@@ -132,6 +140,7 @@ void PhysicsWorld::Impl::Detach(int slot) {
     if (unit.body < 0) {
       unit.anchor = nullptr;
       unit.anchorObject = nullptr;
+      UnitFreed(member.unit);
     }
   }
   member.unit = member.child = -1;
