@@ -27,6 +27,11 @@ void AddAssetsCommand(CLI::App& cli, CommandResult& result) {
     sf::Engine engine;
     const std::filesystem::path root =
         folder.empty() ? sf::Resources::Root() : std::filesystem::path(folder);
+    if (const std::string problem = sf::Resources::FolderProblem(root); !problem.empty()) {
+      std::fprintf(stderr, "assets check: %s\n", problem.c_str());
+      result.exitCode = 1;
+      return;
+    }
     std::vector<std::string> problems = sf::AssetChecker::CheckFolder(engine, root);
     for (std::string& problem : sf::ContentLayout::CheckFolder(root)) problems.push_back(problem);
     for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());

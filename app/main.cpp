@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,31 @@ CLI::Validator WholeNumber(const std::string& what) {
                    : "expected " + what + " from 0 to 18446744073709551615";
       },
       "");
+}
+
+// Thrown out of the command-line parse when there is no content to play or check.
+struct NoAssetsFolder {
+  std::string message;
+};
+
+// Every command reads the assets folder, except an assets command given its own with --folder.
+bool NamesItsOwnFolder(CLI::App& cli) {
+  CLI::App* assets = cli.get_subcommand("assets");
+  if (assets->count() == 0) return false;
+  for (const char* name : {"check", "format"}) {
+    CLI::App* command = assets->get_subcommand(name);
+    if (command->count() > 0 && command->get_option("--folder")->count() > 0) return true;
+  }
+  return false;
+}
+
+void RequireAssetsFolder(CLI::App& cli) {
+  if (NamesItsOwnFolder(cli)) return;
+  std::string problem = sf::Resources::FolderProblem(sf::Resources::Root());
+  if (problem.empty()) return;
+  const char* fromEnvironment = std::getenv("STICKFALL_ASSETS");
+  if (fromEnvironment != nullptr && *fromEnvironment != '\0') problem += " (set by STICKFALL_ASSETS)";
+  throw NoAssetsFolder{"stickfall: " + problem};
 }
 
 std::string VersionText() {
@@ -98,11 +124,20 @@ int main(int argc, char** argv) {
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddPrepareGridCommand(*cli.get_subcommand("assets"), command);
   stickfall::AddSaveCommand(cli, command);
-  // The data folder must be known before a sub-command's callback runs.
-  cli.parse_complete_callback([&dataDir] {
+  // The data folder must be known before a sub-command's callback runs, and a missing assets
+  // folder must stop every command before it runs (help and --version come before this).
+  cli.parse_complete_callback([&cli, &dataDir] {
     if (!dataDir.empty()) sf::DataFolder::SetOverride(dataDir);
+    RequireAssetsFolder(cli);
   });
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return cli.exit(error);
+  } catch (const NoAssetsFolder& error) {
+    std::fprintf(stderr, "%s\n", error.message.c_str());
+    return 1;
+  }
   if (command.ran) return command.exitCode;
   stickfall::InputScript inputScript;
   if (!inputFile.empty() && !inputScript.Load(inputFile)) {

@@ -59,6 +59,10 @@ class Resources {
   // assets folder of the source tree this build came from.
   static void SetRoot(std::filesystem::path root);
   static std::filesystem::path Root();
+  // Empty when `folder` is a folder whose entries can be listed; else what is wrong with it, in
+  // words that name it ("the assets folder /x does not exist"). Nothing can be played or checked
+  // without one, so the front end stops at once instead of running a game with no content.
+  static std::string FolderProblem(const std::filesystem::path& folder);
 
  private:
   using Key = std::pair<std::type_index, std::string>;

@@ -173,6 +173,50 @@ TEST_F(CommandLine, TheSaveToolTakesTheDataFolderOnEitherSideAndOnlyWritesWhenIt
   EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "save.data");
 }
 
+// Without its content the game has nothing to play and the checker nothing to check: every
+// command stops at once with one line naming the folder, instead of a run of errors and exit 0.
+TEST_F(CommandLine, AMissingAssetsFolderStopsEveryCommandWithOneLine) {
+  fs::create_directories(folder);
+  const std::string file = (folder / "a-file").string();
+  std::ofstream(file) << "not a folder";
+  const std::string missing = (folder / "nowhere").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string assets;  // STICKFALL_ASSETS
+    std::string line;
+  };
+  const std::string fromEnvironment = " (set by STICKFALL_ASSETS)\n";
+  const Case cases[] = {
+      {{"--headless", "--frames", "3"}, missing,
+       "stickfall: the assets folder " + missing + " does not exist" + fromEnvironment},
+      {{"--frames", "3"}, missing,  // the window front end, falling back to headless
+       "stickfall: the assets folder " + missing + " does not exist" + fromEnvironment},
+      {{"--headless", "--frames", "3"}, file,
+       "stickfall: the assets folder " + file + " is not a folder" + fromEnvironment},
+      {{"assets", "check"}, missing,
+       "stickfall: the assets folder " + missing + " does not exist" + fromEnvironment},
+      {{"assets", "check", "--folder", missing}, "",
+       "assets check: the assets folder " + missing + " does not exist\n"},
+      {{"save", "show", "--data-dir", Data() + "/data"}, missing,
+       "stickfall: the assets folder " + missing + " does not exist" + fromEnvironment},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& word : c.arguments) shown += word + " ";
+    const Outcome run =
+        Stickfall(c.arguments, {"STICKFALL_ASSETS", "DISPLAY", "WAYLAND_DISPLAY"},
+                  c.assets.empty() ? std::vector<std::string>{}
+                                   : std::vector<std::string>{"STICKFALL_ASSETS=" + c.assets});
+    EXPECT_EQ(run.exitCode, 1) << shown << "\n" << run.output;
+    EXPECT_EQ(run.output, c.line) << shown;
+  }
+  EXPECT_FALSE(fs::exists(folder / "data")) << "nothing ran far enough to make the data folder";
+
+  // Help needs no content.
+  const Outcome help = Stickfall({"--help"}, {}, {"STICKFALL_ASSETS=" + missing});
+  EXPECT_EQ(help.exitCode, 0) << help.output;
+}
+
 TEST_F(CommandLine, VersionNamesTheContentItPlays) {
   const Outcome run = Stickfall({"--version"});
   EXPECT_EQ(run.exitCode, 0);
