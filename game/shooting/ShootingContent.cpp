@@ -7,6 +7,7 @@
 #include "game/shooting/AimManager.h"
 #include "game/shooting/DisplayMagazine.h"
 #include "game/shooting/ScreenBounds.h"
+#include "game/shooting/TargetManager.h"
 #include "game/shooting/AmmoStorage.h"
 #include "game/shooting/EnemyWeapon.h"
 #include "game/shooting/Health.h"
@@ -112,6 +113,11 @@ void Reflect<stickfall::ScreenBounds>(Reflector<stickfall::ScreenBounds>& r) {
 }
 
 template <>
+void Reflect<stickfall::TargetManager>(Reflector<stickfall::TargetManager>& r) {
+  r.Field("slipFactor", &stickfall::TargetManager::slipFactor);
+}
+
+template <>
 void Reflect<stickfall::DisplayMagazine>(Reflector<stickfall::DisplayMagazine>& r) {
   using D = stickfall::DisplayMagazine;
   r.Field("magazineCells", &D::magazineCells);
@@ -130,6 +136,7 @@ void RegisterShootingContent() {
   ContentTypes::RegisterComponent<InputPlayer>("InputPlayer");
   ContentTypes::RegisterComponent<AimManager>("AimManager");
   ContentTypes::RegisterComponent<ScreenBounds>("ScreenBounds");
+  ContentTypes::RegisterComponent<TargetManager>("TargetManager");
   ContentTypes::RegisterComponent<DisplayMagazine>("DisplayMagazine");
   ContentTypes::RegisterComponent<Pistol>("Pistol");
   ContentTypes::RegisterComponent<Rifle>("Rifle");
