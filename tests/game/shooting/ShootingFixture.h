@@ -26,7 +26,8 @@ class FakeWave : public sf::Component, public EnemyWaveLink {
   int CurrentStickmanCount() const override {
     return hasMonster ? static_cast<int>(stickmen.size()) : -1;
   }
-  glm::vec3 CurrentStickmanPosition(int index) const override { return stickmen[index]; }
+  // at(): an index past the list fails the test instead of reading past it.
+  glm::vec3 CurrentStickmanPosition(int index) const override { return stickmen.at(index); }
 };
 
 // An engine with input played from a script and a physics world, inside a level being played.
