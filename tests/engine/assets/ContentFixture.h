@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -106,7 +107,7 @@ class ContentTest : public ::testing::Test, public EngineFixture {
   ContentTest() {
     RegisterTestTypes();
     root = std::filesystem::temp_directory_path() /
-           ("stickfall_assets_" +
+           ("stickfall_assets_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
