@@ -48,8 +48,10 @@ void Projectile::Launch(const glm::vec3& startPoint, const glm::vec3& targetPoin
   tr->SetParent(nullptr, true);
   _isMove = true;
   _inFlight = true;
-  StartRoutine(DelayCloseTheProjectile());
+  _closeAt = engine().time.scaledTicks() + sf::SecondsToTicks(kLifeSeconds);
 }
+
+void Projectile::OnUpdate() { DelayCloseTheProjectile(); }
 
 void Projectile::Movement() {
   if (!_isMove) return;
@@ -57,9 +59,8 @@ void Projectile::Movement() {
                                         _speed * engine().time.fixedDeltaTime()));
 }
 
-sf::Routine Projectile::DelayCloseTheProjectile() {
-  co_await sf::WaitSeconds{kLifeSeconds};
-  CloseTheProjectile();
+void Projectile::DelayCloseTheProjectile() {
+  if (_inFlight && engine().time.scaledTicks() >= _closeAt) CloseTheProjectile();
 }
 
 void Projectile::Hit(sf::SceneObject& obj) {

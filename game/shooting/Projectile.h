@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 
 namespace sf {
 class SceneObject;
@@ -46,15 +46,20 @@ class Projectile : public sf::Component {
 
   void OnCreate() override;
   void OnPhysicsStep() override { Movement(); }
+  void OnUpdate() override;
 
  private:
   glm::vec3 CalculateNewTargetPosition(const glm::vec3& targetPoint) const;
   void ActivateModel();
   void Movement();
-  sf::Routine DelayCloseTheProjectile();
+  // The delayed close: 5 seconds of game time after the launch, the projectile switches off. A
+  // deadline read every frame rather than a routine, so a shot never takes a routine frame from
+  // the shared pool (500 in flight, while kills start routines of their own, kept growing it).
+  void DelayCloseTheProjectile();
 
   bool _isMove = false;
   bool _inFlight = false;
+  sf::Ticks _closeAt = 0;  // game time of the delayed close
   sf::Transform* tr = nullptr;
   sf::Ref<Trigger> _trigger;
   sf::Ref<AmmoStorage> _storage;
