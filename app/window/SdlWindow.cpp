@@ -39,6 +39,10 @@ sf::Key KeyFromSdl(int keyCode) {
 }
 
 SdlWindow::~SdlWindow() {
+  // Over a lost connection SDL's tear-down would wait for answers from the X server that can
+  // never come (destroying the window waits for its unmap): the process is ending, and its
+  // window, context and connection go with it.
+  if (X11WindowWatch::ConnectionLost()) return;
   if (_context != nullptr) SDL_GL_DeleteContext(_context);
   if (_window != nullptr) SDL_DestroyWindow(_window);
   X11WindowWatch::Stop();
@@ -116,7 +120,11 @@ bool SdlWindow::PumpEvents(const WindowEventSink& sink) {
     return glm::vec2(x * sx, static_cast<float>(drawable.y) - y * sy);
   };
   const auto gone = [] {
-    sf::Log::Info("The window was destroyed from outside; the game ends as on a close request.");
+    sf::Log::Info(X11WindowWatch::ConnectionLost()
+                      ? "The connection to the display was lost; the game ends as on a close "
+                        "request."
+                      : "The window was destroyed from outside; the game ends as on a close "
+                        "request.");
     return false;
   };
   if (X11WindowWatch::Gone()) return gone();

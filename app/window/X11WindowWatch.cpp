@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <csignal>
+
 namespace stickfall::X11WindowWatch {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -11,6 +13,7 @@ namespace {
 Display* display = nullptr;
 XID watched = 0;
 bool gone = false;
+bool lost = false;
 XErrorHandler previous = nullptr;
 
 int OnError(Display* from, XErrorEvent* error) {
@@ -21,6 +24,16 @@ int OnError(Display* from, XErrorEvent* error) {
   return previous != nullptr ? previous(from, error) : 0;
 }
 
+// Called by Xlib once the connection is broken. Returning from here alone would still exit: the
+// exit handler below is what keeps the process alive.
+int OnConnectionLost(Display*) {
+  lost = true;
+  gone = true;
+  return 0;
+}
+
+void KeepRunning(Display*, void*) {}
+
 }  // namespace
 
 void Start(SDL_Window* window) {
@@ -30,20 +43,30 @@ void Start(SDL_Window* window) {
   display = info.info.x11.display;
   watched = info.info.x11.window;
   gone = false;
+  lost = false;
   previous = XSetErrorHandler(OnError);
+  // A write to a connection the server has closed raises SIGPIPE, whose default ends the
+  // process before Xlib can see the broken connection; ignored, the write fails and Xlib does.
+  std::signal(SIGPIPE, SIG_IGN);
+  XSetIOErrorHandler(OnConnectionLost);
+  XSetIOErrorExitHandler(display, KeepRunning, nullptr);
 }
 
 bool Gone() { return gone; }
+bool ConnectionLost() { return lost; }
 
 void Stop() {
   if (watched == 0) return;
-  XSync(display, False);  // the answers to the last requests on the window arrive while watched
+  // The answers to the last requests on the window arrive while watched; a lost connection has
+  // none to give.
+  if (!lost) XSync(display, False);
   XSetErrorHandler(previous);
   watched = 0;
 }
 #else
 void Start(SDL_Window*) {}
 bool Gone() { return false; }
+bool ConnectionLost() { return false; }
 void Stop() {}
 #endif
 
