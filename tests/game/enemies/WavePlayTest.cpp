@@ -241,8 +241,12 @@ TEST_F(WavePlay, WaitingLetsTheMonsterReachTheAvatarAndLosesTheLevel) {
   EXPECT_TRUE(PanelShown(PanelType::lose));
   EXPECT_EQ(InfinityEnviorement::scr->moveSpeed, 0) << "the ground braked to a stop";
   const float caught = monster->transform().localPosition().z;
+  const glm::vec3 avatar = PlayerController::scr->transform().position();
+  const float caughtAt = glm::distance(monster->transform().position(), avatar);
   Seconds(1);
   EXPECT_LT(monster->transform().localPosition().z, caught) << "the monster slides back";
+  EXPECT_GT(glm::distance(monster->transform().position(), avatar), caughtAt + 0.5f)
+      << "back is away from the avatar, not through it";
   EXPECT_EQ(SA::SaveData.level, 2);
 }
 
@@ -258,8 +262,12 @@ TEST_F(WavePlay, WaitingLetsTheFirstJuniorBossWalkUpAndLosesTheLevel) {
   EXPECT_TRUE(PanelShown(PanelType::lose));
   EXPECT_EQ(InfinityEnviorement::scr->moveSpeed, 0);
   const float caught = boss->transform().localPosition().z;
+  const glm::vec3 avatar = PlayerController::scr->transform().position();
+  const float caughtAt = glm::distance(boss->transform().position(), avatar);
   Seconds(1);
   EXPECT_LT(boss->transform().localPosition().z, caught) << "the junior boss slides back too";
+  EXPECT_GT(glm::distance(boss->transform().position(), avatar), caughtAt + 0.5f)
+      << "back is away from the avatar, not through it";
   EXPECT_EQ(SA::SaveData.level, 0);
 }
 
