@@ -53,8 +53,8 @@ class Projectile : public sf::Component {
   void ActivateModel();
   void Movement();
   // The delayed close: 5 seconds of game time after the launch, the projectile switches off. A
-  // deadline read every frame rather than a routine, so a shot never takes a routine frame from
-  // the shared pool (500 in flight, while kills start routines of their own, kept growing it).
+  // deadline read every frame rather than a routine, so a shot never takes a routine frame: with
+  // 500 in flight, steady fire kept finding the shared frame pool empty.
   void DelayCloseTheProjectile();
 
   bool _isMove = false;

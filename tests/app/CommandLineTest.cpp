@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -215,6 +217,74 @@ TEST_F(CommandLine, AMissingAssetsFolderStopsEveryCommandWithOneLine) {
   // Help needs no content.
   const Outcome help = Stickfall({"--help"}, {}, {"STICKFALL_ASSETS=" + missing});
   EXPECT_EQ(help.exitCode, 0) << help.output;
+}
+
+// The X server going away under a running window (a kill tool cutting the connection ends the same
+// way): the run ends like a close request, with one line and exit 0, not SIGPIPE or Xlib's exit.
+TEST_F(CommandLine, ALostDisplayConnectionEndsTheRunLikeACloseRequest) {
+  const int display = 3000 + ::getpid() % 1000;
+  const std::string name = ":" + std::to_string(display);
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+  std::vector<std::string> serverWords{"/usr/bin/Xvfb", name, "-screen", "0", "640x800x24",
+                                       "-nolisten", "tcp"};
+  std::vector<char*> serverArgv;
+  for (std::string& word : serverWords) serverArgv.push_back(word.data());
+  serverArgv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t server = 0;
+  const int started = posix_spawn(&server, serverArgv[0], &quiet, nullptr, serverArgv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (started != 0) GTEST_SKIP() << "no Xvfb";
+  for (int i = 0; i < 100 && !fs::exists(socket); ++i) ::usleep(50'000);
+  ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start on " << name;
+
+  std::vector<std::string> environment{"DISPLAY=" + name, "HOME=" + Data()};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  std::vector<char*> envp;
+  for (std::string& text : environment) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> words{STICKFALL_EXECUTABLE, "--data-dir", Data(), "--frames", "3000"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  pid_t game = 0;
+  ASSERT_EQ(posix_spawn(&game, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+
+  // Once the game scene plays in the window, the server goes.
+  std::string output;
+  char buffer[4096];
+  bool killed = false;
+  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) {
+    output.append(buffer, size_t(got));
+    if (!killed && output.find("Scene loaded: Game") != std::string::npos) {
+      ::kill(server, SIGTERM);
+      killed = true;
+    }
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(game, &status, 0);
+  if (!killed) ::kill(server, SIGTERM);
+  ::waitpid(server, nullptr, 0);
+  ASSERT_TRUE(killed) << output;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status)))
+      << "\n" << output;
+  EXPECT_NE(output.find("The connection to the display was lost; the game ends as on a close request."),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(CommandLine, VersionNamesTheContentItPlays) {
