@@ -17,6 +17,23 @@ bool SamePose(const btTransform& a, const btTransform& b) {
   return std::abs(std::abs(qa.dot(qb)) - 1) < kEpsilon;
 }
 
+// Bullet's updateChildTransform moves the child's leaf in the compound's tree on every call: for
+// the holders on a walking monster's bones, a tree update per holder per step. Here a leaf is
+// kept a little larger than its child and moved only when the child leaves it; the compound's
+// own bounds are worked out from the children themselves, and a query tests every candidate's
+// exact shape, so only the walk sees the larger leaves.
+void MoveChild(btCompoundShape& compound, int index, const btTransform& local) {
+  constexpr btScalar kLeafMargin = 0.15f;
+  btCompoundShapeChild& child = compound.getChildList()[index];
+  child.m_transform = local;
+  btDbvt* tree = compound.getDynamicAabbTree();
+  if (tree == nullptr || child.m_node == nullptr) return;
+  btVector3 lo, hi;
+  child.m_childShape->getAabb(local, lo, hi);
+  btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+  tree->update(child.m_node, volume, kLeafMargin);
+}
+
 }  // namespace
 
 // Brings every unit to where its transforms are now.
@@ -71,7 +88,7 @@ void PhysicsWorld::Impl::SyncUnits() {
         if (SamePose(local, member.local)) continue;
         member.local = local;
         member.offset = true;
-        unit.compound->updateChildTransform(member.child, local, false);
+        MoveChild(*unit.compound, member.child, local);
         childMoved = true;
       }
       if (childMoved) {

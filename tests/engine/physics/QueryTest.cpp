@@ -39,7 +39,8 @@ TEST(LayersTest, BadContentIsReportedAndTheBuiltInTableUsed) {
     const char* message;
   } cases[] = {
       {"[1]", "test: /: expected a JSON object"},
-      {R"({"layers": ["Default"]})", "test: /layers: expected an array of 32 layer names (\"\" for an unused layer)"},
+      {R"({"layers": ["Default"]})",
+       "test: /layers: expected an array of 32 layer names (\"\" for an unused layer)"},
       {R"({"layers": ["Enemy","","","","","","","","","","","","","","","","","","","","","","","","","","","","","","",""]})",
        "test: /layers/0: expected \"Default\""},
       {R"({"layers": ["Default","A","A","","","","","","","","","","","","","","","","","","","","","","","","","","","","",""]})",
@@ -50,7 +51,8 @@ TEST(LayersTest, BadContentIsReportedAndTheBuiltInTableUsed) {
   for (const auto& c : cases) {
     LogCapture log;
     EXPECT_FALSE(Layers::LoadText(c.text, "test"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(c.message) + "; using the built-in layers"))
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, std::string(c.message) + "; using the built-in layers"))
         << c.text;
     EXPECT_EQ(Layers::NameToLayer("Default"), 0);
     EXPECT_EQ(Layers::NameToLayer("A"), -1);
@@ -88,7 +90,7 @@ TEST_F(Queries, LayerMaskSelectsWhatRaysAndOverlapsReport) {
 TEST_F(Queries, RayHitsReportPointNormalAndDistanceForEachShape) {
   auto* box = With<BoxCollider>(Object("box", {0, 0, 10}));
   box->size = {2, 2, 2};
-  box->transform().SetLocalScale({1, 1, 2});  // the box reaches from z 8 to 12
+  box->transform().SetLocalScale({1, 1, 2});               // the box reaches from z 8 to 12
   Sphere("sphere", {5, 0, 10}, 1.0f)->center = {0, 1, 0};  // centred at (5, 1, 10)
   auto* capsule = With<CapsuleCollider>(Object("capsule", {-5, 0, 10}));
   capsule->radius = 0.5f;
@@ -129,8 +131,8 @@ TEST_F(Queries, OverlapListsEachColliderOnceInAStableOrder) {
   capsule->radius = 0.2f;
   capsule->height = 2.0f;
   SceneObject* monster = Object("monster", {0.5f, 0, 0});
-  for (int i = 0; i < 5; ++i) Sphere("holder" + std::to_string(i), {0.5f, 0.1f * i, 0}, 0.1f, 0,
-                                      &monster->transform());
+  for (int i = 0; i < 5; ++i)
+    Sphere("holder" + std::to_string(i), {0.5f, 0.1f * i, 0}, 0.1f, 0, &monster->transform());
   std::vector<Collider*> first;
   ASSERT_EQ(world.OverlapSphere({0.2f, 0, 0}, 0.5f, first), 7);
   for (size_t i = 0; i < first.size(); ++i) {
@@ -181,37 +183,65 @@ TEST_F(Queries, CollidersOnAndUnderAMovingRootFollowEveryKindOfChange) {
     std::function<void()> apply;
     glm::vec3 holderAt, ownAt;
   } steps[] = {
-      {"root moves", [&] { root.SetPosition({5, 0, 0}); }, {6, 0, 0}, {5, 1, 0}},
-      {"root turns", [&] { root.SetLocalEulerAngles({0, 0, 90}); }, {5, 1, 0}, {4, 0, 0}},
+      {"root moves",
+       [&] {
+         root.SetPosition({5, 0, 0});
+       },
+       {6, 0, 0},
+       {5, 1, 0}},
+      {"root turns",
+       [&] {
+         root.SetLocalEulerAngles({0, 0, 90});
+       },
+       {5, 1, 0},
+       {4, 0, 0}},
       {"holder moves in the root",
        [&] {
          root.SetLocalEulerAngles({0, 0, 0});
          place.SetLocalPosition({2, 0, 0});
        },
-       {7, 0, 0}, {5, 1, 0}},
+       {7, 0, 0},
+       {5, 1, 0}},
       {"holder turns with an offset of zero, then the root moves",
        [&] {
          place.SetLocalEulerAngles({0, 90, 0});
          root.SetPosition({0, 0, 0});
        },
-       {2, 0, 0}, {0, 1, 0}},
-      {"root scales", [&] { root.SetLocalScale({2, 2, 2}); }, {4, 0, 0}, {0, 2, 0}},
-      {"holder scales", [&] { place.SetLocalScale({1.5f, 1.5f, 1.5f}); }, {4, 0, 0}, {0, 2, 0}},
+       {2, 0, 0},
+       {0, 1, 0}},
+      {"root scales",
+       [&] {
+         root.SetLocalScale({2, 2, 2});
+       },
+       {4, 0, 0},
+       {0, 2, 0}},
+      {"holder scales",
+       [&] {
+         place.SetLocalScale({1.5f, 1.5f, 1.5f});
+       },
+       {4, 0, 0},
+       {0, 2, 0}},
       {"holder keeps its local place under another root",
        [&] {
          root.SetLocalScale({1, 1, 1});
          place.SetParent(&other->transform(), false);
          other->transform().SetPosition({0, 0, 9});
        },
-       {2, 0, 9}, {0, 1, 0}},
+       {2, 0, 9},
+       {0, 1, 0}},
       {"holder comes back, then the root goes under a rider",
        [&] {
          place.SetParent(&root, false);
          root.SetParent(&rider->transform(), false);
          rider->transform().SetPosition({0, 5, 0});
        },
-       {2, 5, 0}, {0, 6, 0}},
-      {"the rider moves", [&] { rider->transform().SetPosition({0, -5, 0}); }, {2, -5, 0},
+       {2, 5, 0},
+       {0, 6, 0}},
+      {"the rider moves",
+       [&] {
+         rider->transform().SetPosition({0, -5, 0});
+       },
+       {2, -5, 0},
        {0, -4, 0}},
   };
   for (const auto& step : steps) {
@@ -222,6 +252,26 @@ TEST_F(Queries, CollidersOnAndUnderAMovingRootFollowEveryKindOfChange) {
       EXPECT_EQ(Overlap(step.ownAt, 0.05f), (Names{"monster"})) << step.change << " " << frame;
       Frames(1);
     }
+  }
+}
+
+// A holder on a bone of a walking monster moves a little every step, mostly less than the slack of
+// its leaf in the monster's tree: queries find it where it is after every small move, and never
+// where it was.
+TEST_F(Queries, ACollidersSmallMovesUnderAMovingParentAreSeenEachTime) {
+  SceneObject* monster = Object("monster", {0, 0, 0});
+  Sphere("anchor", {-3, 0, 0}, 0.2f, 0, &monster->transform());  // the unit has two members
+  SceneObject* bone = Object("bone", {0, 1, 0}, 0, &monster->transform());
+  Sphere("holder", {0, 1, 0}, 0.1f, 0, &bone->transform());
+  Frames(1);
+  glm::vec3 at{0, 1, 0};
+  for (int step = 1; step <= 40; ++step) {
+    const glm::vec3 was = at;
+    at += glm::vec3(0.04f, 0.01f * static_cast<float>(step % 3), 0);
+    bone->transform().SetPosition(at);
+    EXPECT_EQ(Overlap(at, 0.01f), (Names{"holder"})) << "step " << step;
+    EXPECT_TRUE(Overlap(was - glm::vec3(0.12f, 0, 0), 0.01f).empty()) << "step " << step;
+    if (step % 4 == 0) Frames(1);
   }
 }
 
@@ -251,19 +301,26 @@ TEST_F(Queries, QueriesInAPhysicsStepSeeMovesMadeEarlierInTheStep) {
     glm::vec3 handAt, handLeft;
   } steps[] = {
       {"nothing with a collider moves", [] {}, {0, 1, 0}, {0, 5, 0}},
-      {"the root moves", [&] { root.SetPosition({3, 0, 0}); }, {3, 1, 0}, {0, 1, 0}},
+      {"the root moves",
+       [&] {
+         root.SetPosition({3, 0, 0});
+       },
+       {3, 1, 0},
+       {0, 1, 0}},
       {"the arm moves twice unread",
        [&] {
          joint.SetLocalPosition({1, 0, 0});
          joint.SetLocalPosition({0, 0, 2});
        },
-       {3, 1, 2}, {4, 1, 0}},
+       {3, 1, 2},
+       {4, 1, 0}},
       {"the arm turns, then the root moves",
        [&] {
          joint.SetLocalEulerAngles({0, 0, 90});
          root.SetPosition({0, 0, 0});
        },
-       {-1, 0, 2}, {3, 1, 2}},
+       {-1, 0, 2},
+       {3, 1, 2}},
   };
   std::vector<std::string> seen;
   auto* script = With<StepScript>(bullet);
@@ -298,7 +355,8 @@ TEST_F(Queries, DisabledCollidersAndInactiveObjectsVanish) {
   sphere->SetEnabled(true);
   parent->SetActive(true);
   EXPECT_EQ(Overlap({1.5f, 0, 0}, 2).size(), 2u);
-  engine.DestroyImmediate(sphere->gameObject().transform().gameObject().AddComponent<BoxCollider>());
+  engine.DestroyImmediate(
+      sphere->gameObject().transform().gameObject().AddComponent<BoxCollider>());
   engine.Destroy(&sphere->gameObject());
   Frames(1);
   EXPECT_EQ(Overlap({1.5f, 0, 0}, 2), (Names{"child"}));
