@@ -231,9 +231,18 @@ def holder(name, spot, height, radius):
     }
 
 
+# The world's ground has no colliders: the stickmen shot off a boss fall onto this box, long
+# enough for the bodies that ride the ground for nine seconds. The wave stands its bosses 0.24
+# below the sand, so the box's top is 0.24 above the boss: level with the sand. It sits on the
+# "Floor" layer, which the aim ray and the projectiles do not hit, so aiming is unchanged.
+FLOOR = {"name": "Floor", "layer": "Floor", "position": [0, -0.01, 0], "components": [
+    {"type": "BoxCollider", "fields": {"size": [14, 0.5, 40]}}]}
+
+
 def boss(name, kind, figure, catch_radius, extra_fields):
     children = [{"name": "Catch Volume", "position": [0, 0.5, 0], "components": [
-        {"type": "Trigger", "fields": {"radius": catch_radius, "targetLayer": ["Runner"]}}]}]
+        {"type": "Trigger", "fields": {"radius": catch_radius, "targetLayer": ["Runner"]}}]},
+        FLOOR]
     # Holders are handed to runners from the feet up, so a boss fills like a figure being built.
     order = []
     radius = round(figure.sx * 0.45, 3)
