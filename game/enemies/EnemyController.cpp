@@ -292,8 +292,14 @@ void EnemyController::DeadControl(bool small, bool big) {
     ChangeVerticalDirection(false);
     ++_bigDeadCount;
     if (BigLeft() >= 1) StartNextBig();
-  } else if (!activeMonster.empty()) {
-    activeMonster.erase(activeMonster.begin());
+  } else {
+    // The monster that died leaves the wave, not whichever is first: a large monster that content
+    // left standing outside the wave can be shot down too, and must not take the wave's own
+    // monster out of play (and win the level) with it.
+    std::erase_if(activeMonster, [](const sf::Ref<BossManager>& monster) {
+      const BossManager* live = monster.Get();
+      return live == nullptr || live->isDead;
+    });
   }
   if (spawnBigBossFirst) {
     spawnBigBossFirst = false;

@@ -77,7 +77,17 @@ TEST_F(WaveTest, ALargeMonsterIsWokenAndIsTheWholeWaveWhichItsDeathWins) {
                            "EnemyController: a level with a large monster has 3 junior and 1 big "
                            "bosses too; they never start, and the level ends with the monster"));
 
+  // A large monster that content left standing outside the wave dies first: the wave's own
+  // monster stays in play, and the level goes on.
+  auto* stray = wave->bossList[0]->GetComponent<BossManager>();
+  stray->isDead = true;
+  wave->DeadControl(false, false);
+  ASSERT_EQ(wave->activeMonster.size(), 1u);
+  EXPECT_EQ(&wave->activeMonster[0]->gameObject(), wave->bossList[1].Get());
+  EXPECT_TRUE(SA::IsGame());
+
   // Its death ends the level although the bosses it stood with never died.
+  wave->activeMonster[0]->isDead = true;
   wave->DeadControl(false, false);
   EXPECT_TRUE(wave->activeMonster.empty());
   EXPECT_FALSE(SA::IsGame());
