@@ -160,6 +160,14 @@ def stickman_mesh(height):
     return {"type": "MeshFilter", "fields": {"mesh": {"shape": "stickman", "height": height}}}
 
 
+# The six bones of the built-in stickman in its bone order (head, torso, arms, legs), each at the
+# joint it turns about on a 1.8 tall figure.
+STICKMAN_JOINTS = [
+    ("Head", (0, 1.4)), ("Torso", (0, 0.8)), ("Left Arm", (-0.12, 1.35)),
+    ("Right Arm", (0.12, 1.35)), ("Left Leg", (-0.08, 0.8)), ("Right Leg", (0.08, 0.8)),
+]
+
+
 def runner(height):
     return {"kind": "template", "root": {
         "name": "Runner",
@@ -176,8 +184,15 @@ def runner(height):
         ],
         "children": [
             {"name": "Body", "components": [
-                stickman_mesh(height),
-                {"type": "MeshRenderer", "fields": {"sharedMaterial": MATERIALS + COLOURS[0][0]}},
+                # Skinned, so the front end poses it from the animator on the runner: its legs
+                # and arms swing through the run clip, and it falls in the dead one.
+                {"type": "SkinnedMeshRenderer", "fields": {
+                    "sharedMaterial": MATERIALS + COLOURS[0][0],
+                    "mesh": {"shape": "stickman", "height": height},
+                    "bones": ["Body/" + name for name, _ in STICKMAN_JOINTS]}},
+            ], "children": [
+                {"name": name, "position": [round(x * height / 1.8, 4), round(y * height / 1.8, 4), 0]}
+                for name, (x, y) in STICKMAN_JOINTS
             ]},
         ],
     }}

@@ -8,6 +8,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/game/enemies/BossFixture.h"
 
 namespace stickfall::test {
@@ -32,6 +33,40 @@ sf::SceneObject* HighPoint(sf::Engine& engine, float x) {
   box->isTrigger = true;
   box->size = {1, 0.2f, 3};
   return point;
+}
+
+// The front end poses a skinned stickman from the animator on its parent: the shipped runner's
+// body follows six bones of its own copy, stands as built at rest, and its animator plays the
+// looping run until the runner dies, then the dead clip.
+TEST_F(Runners, TheShippedRunnerIsASkinnedStickmanThatRunsUntilItDies) {
+  sf::SceneObject* boss = engine.CreateObject("Boss");
+  StickmanEnemy* runner = MakeRunner(engine, boss->transform(), {3, 0, 0});
+  sf::SceneObject& body = runner->transform().Find("Body")->gameObject();
+  auto* skin = body.GetComponent<sf::SkinnedMeshRenderer>();
+  ASSERT_NE(skin, nullptr);
+  ASSERT_NE(skin->sharedMesh, nullptr);
+  EXPECT_EQ(skin->sharedMesh->name, "Stickman");
+  ASSERT_EQ(skin->bones.size(), size_t(sf::Mesh::kBoneCount));
+  for (const auto& bone : skin->bones) {
+    ASSERT_NE(bone.Get(), nullptr);
+    EXPECT_EQ(bone.Get()->transform().parent(), &body.transform()) << bone.Get()->name;
+  }
+  std::vector<glm::mat4> skinning;
+  skin->SkinMatrices(skinning);
+  for (const glm::mat4& m : skinning) {
+    EXPECT_LT(glm::distance(glm::vec3(m * glm::vec4(0, 0.5f, 0, 1)),
+                            body.transform().TransformPoint({0, 0.5f, 0})), 1e-4f);
+  }
+
+  auto* animator = runner->GetComponent<sf::Animator>();
+  ASSERT_NE(animator, nullptr);
+  Frames(2);
+  ASSERT_NE(animator->currentState(), nullptr);
+  EXPECT_EQ(animator->currentState()->motion.name, "run");
+  EXPECT_TRUE(animator->currentState()->motion.loop);
+  runner->Dead();
+  Frames(1);
+  EXPECT_EQ(animator->currentState()->motion.name, "dead");
 }
 
 // 4 units a second straight at its boss, hopping once: over the first raised beach point and
