@@ -102,21 +102,15 @@ void BigBoss::OpenStickman(sf::SceneObject& obj) {
 void BigBoss::ClosedStickman() { _stickman_index = std::max(0, _stickman_index - 1); }
 
 void BigBoss::SeverBodyPart(BodyPart::PartType partType) {
-  _bodyParts.push_back(partType);
-  const size_t n = _bodyParts.size();
-  sf::Animator* anim = animator.Get();
-  if (n == 1) {
-    if (anim == nullptr) return;
-    if (partType == BodyPart::PartType::rightLeg) anim->SetBool("isInjuredRight", true);
-    if (partType == BodyPart::PartType::leftLeg) anim->SetBool("isInjuredLeft", true);
-  } else if (n == 2) {
-    if (EnemyController* wave = EnemyController::scr.Get()) wave->ChangeVerticalDirection(true);
-    if (anim != nullptr) anim->SetBool("isDown", true);
-    if (!_movedUp) StartRoutine(MoveUp());
-  } else if (n == 3) {
-    Dead();
-  } else {
-    sf::Log::Info("abartma");
+  switch (BossRunners::Sever(_bodyParts, partType, animator.Get(), false)) {
+    case BossRunners::Severed::goDown:
+      if (!_movedUp) StartRoutine(MoveUp());
+      break;
+    case BossRunners::Severed::die:
+      Dead();
+      break;
+    case BossRunners::Severed::nothing:
+      break;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -68,6 +69,26 @@ void BossManager::Topple() {
 void BossManager::GoDown() {
   SetAnimatorBool("isDown", true);
   if (EnemyController* wave = EnemyController::scr.Get()) wave->ChangeVerticalDirection(true);
+}
+
+void BossManager::ReactToSevered(BodyPart::PartType partType, bool limps, size_t deadAt) {
+  _bodyParts.push_back(partType);
+  const size_t n = _bodyParts.size();
+  if (n == 1) {
+    if (!limps) return;
+    if (partType == BodyPart::PartType::rightLeg) SetAnimatorBool("isInjuredRight", true);
+    if (partType == BodyPart::PartType::leftLeg) SetAnimatorBool("isInjuredLeft", true);
+  } else if (n == 2) {
+    GoDown();
+  } else if (n == deadAt) {
+    Dead();
+  } else {
+    sf::Log::Info("abartma");
+  }
+}
+
+void BossManager::SetSharedDeathThreshold() {
+  _deadThresold = static_cast<int>(static_cast<float>(_startHealth) * kDeathThresholdShare);
 }
 
 void BossManager::SetAnimatorBool(const char* parameter, bool value) {

@@ -85,6 +85,12 @@ class BossManager : public sf::Component {
   void Dead();
   // The second severed part of every kind: down, and the wave stops pulling it forward.
   void GoDown();
+  // A kind's answer to its n-th severed part, n counted here: with `limps`, a first severed leg
+  // makes it limp on that side; the second part puts it down; the `deadAt`-th kills it; any other
+  // count only logs "abartma".
+  void ReactToSevered(BodyPart::PartType partType, bool limps, size_t deadAt);
+  // The same for every kind: startHealth x kDeathThresholdShare, truncated.
+  void SetSharedDeathThreshold();
   void SetAnimatorBool(const char* parameter, bool value);
 
   int _currentHealth = 0;

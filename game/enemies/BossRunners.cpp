@@ -1,5 +1,8 @@
 #include "game/enemies/BossRunners.h"
 
+#include <string>
+
+#include "engine/anim/Animator.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -9,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/EnemyController.h"
 #include "game/enemies/JuniorStickmanHolder.h"
 #include "game/enemies/StickmanEnemy.h"
 
@@ -76,6 +80,28 @@ sf::Routine BossRunners::Release(const std::vector<sf::Ref<StickmanEnemy>>& runn
     if (at >= runners.size()) co_return;
     if (StickmanEnemy* runner = runners[at].Get()) runner->gameObject().SetActive(true);
   }
+}
+
+BossRunners::Severed BossRunners::Sever(std::vector<BodyPart::PartType>& severed,
+                                        BodyPart::PartType partType, sf::Animator* animator,
+                                        bool logCount) {
+  severed.push_back(partType);
+  const size_t n = severed.size();
+  if (logCount) sf::Log::Info(std::to_string(n));
+  if (n == 1) {
+    if (animator == nullptr) return Severed::nothing;
+    if (partType == BodyPart::PartType::rightLeg) animator->SetBool("isInjuredRight", true);
+    if (partType == BodyPart::PartType::leftLeg) animator->SetBool("isInjuredLeft", true);
+    return Severed::nothing;
+  }
+  if (n == 2) {
+    if (EnemyController* wave = EnemyController::scr.Get()) wave->ChangeVerticalDirection(true);
+    if (animator != nullptr) animator->SetBool("isDown", true);
+    return Severed::goDown;
+  }
+  if (n == 3) return Severed::die;
+  sf::Log::Info("abartma");
+  return Severed::nothing;
 }
 
 JuniorStickmanHolder* BossRunners::FirstFree(

@@ -5,8 +5,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/enemies/BodyPart.h"
 
 namespace sf {
+class Animator;
 class Component;
 class Material;
 class ObjectTemplate;
@@ -23,7 +25,7 @@ class StickmanEnemy;
 
 // What the junior and big bosses do alike with their runners and their bodies: the runners made
 // ahead of play, sent out from the sides or stood on the boss, released one by one, the first
-// free holder, and the lift after going down. Never instantiated.
+// free holder, the answer to a severed part, and the lift after going down. Never instantiated.
 class BossRunners {
  public:
   BossRunners() = delete;
@@ -53,6 +55,13 @@ class BossRunners {
                              int count, double interval, const sf::Time& clock);
   // The first holder in list order no runner has claimed; nullptr when every one is taken.
   static JuniorStickmanHolder* FirstFree(const std::vector<sf::Ref<JuniorStickmanHolder>>& holders);
+  // What the boss must still do at a severed part; the rest is done here.
+  enum class Severed { nothing, goDown, die };
+  // Records `partType` in `severed` and answers its count n: 1 limps on a severed leg, 2 tells
+  // the wave and sets "isDown" (the boss then lifts itself once), 3 dies, more logs "abartma".
+  // `logCount`: the count is logged first, as the junior boss does.
+  static Severed Sever(std::vector<BodyPart::PartType>& severed, BodyPart::PartType partType,
+                       sf::Animator* animator, bool logCount);
   // Lifts `body` by kLift in local y over kLiftTime, closing the gap by the share of the time gone
   // each frame.
   static sf::Routine Lift(sf::Transform& body);
