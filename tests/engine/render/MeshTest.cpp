@@ -145,7 +145,9 @@ TEST(Meshes, TheJointedStickmanIsTheStickmanCutAtItsJoints) {
       ++count;
       EXPECT_GE(p.y, part.low - 1e-3f) << "bone " << part.bone;
       EXPECT_LE(p.y, part.high + 1e-3f) << "bone " << part.bone;
-      if (part.x != 0) EXPECT_GT(p.x * part.x, 0) << "bone " << part.bone;
+      if (part.x != 0) {
+        EXPECT_GT(p.x * part.x, 0) << "bone " << part.bone;
+      }
     }
     EXPECT_GT(count, 0) << "bone " << part.bone;
   }
