@@ -243,6 +243,10 @@ TEST_F(CommandLine, ALostDisplayConnectionEndsTheRunLikeACloseRequest) {
 
   std::vector<std::string> environment{"DISPLAY=" + name, "HOME=" + Data()};
   if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  // The sanitizer build's settings (its suppressions, its GL driver) reach the game as well.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "GALLIUM_DRIVER"}) {
+    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+  }
   std::vector<char*> envp;
   for (std::string& text : environment) envp.push_back(text.data());
   envp.push_back(nullptr);
