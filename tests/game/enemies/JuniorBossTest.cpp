@@ -5,11 +5,18 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/enemies/StickmanRagdoll.h"
 #include "game/shooting/Trigger.h"
 #include "tests/game/enemies/BossFixture.h"
 
 namespace stickfall::test {
 namespace {
+
+// How tall a figure stands in the world, from its mesh and its object's scale.
+float Height(const sf::Renderer& figure) {
+  return figure.localBounds().size().y * figure.transform().lossyScale().y;
+}
 
 using JuniorBosses = Bosses;
 
@@ -155,6 +162,9 @@ TEST_F(JuniorBosses, HoldersAreHiddenInTheBossColourUntilFilled) {
     ASSERT_TRUE(holder->ragdollStickman);
     EXPECT_FALSE(holder->ragdollStickman->activeSelf());
     EXPECT_NEAR(holder->ragdollStickman->transform().lossyScale().x, 0.4f, 1e-5f);
+    // A dying stickman neither shrinks nor grows: its ragdoll is as tall as the figure it replaces.
+    EXPECT_NEAR(Height(*holder->ragdollStickman->GetComponent<StickmanRagdoll>()->renderer.Get()),
+                Height(*holder->renderer.Get()), 0.01f);
   }
 }
 

@@ -280,8 +280,9 @@ TEST_F(LargeMonster, AHolderShowsItsStickmanAndDropsItsRagdoll) {
   EXPECT_FALSE(body->activeSelf());
   auto* ragdoll = body->GetComponent<StickmanRagdoll>();
   EXPECT_EQ(ragdoll->renderer.Get()->sharedMaterial(), godzilla->aliveMat);
-  // The ragdoll template is 1.8 tall: scaled by the holder's mesh, it stands as tall as the figure.
-  EXPECT_NEAR(body->transform().lossyScale().y * 1.8f, figure, 0.01f);
+  // Scaled by the holder's mesh, the ragdoll's body stands as tall as the figure.
+  EXPECT_NEAR(ragdoll->renderer.Get()->localBounds().size().y * body->transform().lossyScale().y,
+              figure, 0.01f);
   EXPECT_EQ(body->transform().localPosition(), glm::vec3(0));
 
   holder->Dead(true, false);
