@@ -1,92 +1,31 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "game/enemies/BigBoss.h"
 #include "game/enemies/BossManager.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/JuniorBoss.h"
 #include "game/enemies/JuniorStickmanHolder.h"
 #include "game/enemies/StickmanHolder.h"
-#include "game/flow/SettingsScript.h"
-#include "game/framework/GameSession.h"
-#include "game/framework/SaveFile.h"
-#include "game/shooting/AimManager.h"
 #include "game/shooting/Projectile.h"
 #include "engine/physics/Collider.h"
 #include "game/shooting/PlayerController.h"
 #include "game/world/InfinityEnviorement.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace stickfall::test {
 namespace {
 
 // Whole levels of the shipped game, played from the menu with a finger scripted frame by frame.
-class WavePlay : public ::testing::Test, public GameFixture {
+class WavePlay : public PlayFixture {
  protected:
-  WavePlay() : session(engine) {
-    engine.resources.Forget<SettingsData>("SettingsData");
-    session.input.AddSource(script);
-  }
-  ~WavePlay() override { session.input.RemoveSource(script); }
-
-  // Boots into the saved level `level` (counted from 0) and taps start.
+  // Boots into the saved level `level` (counted from 0), taps start, and finds its wave built.
   void StartLevel(int level) {
-    SaveData record;
-    record.level = level;
-    ASSERT_TRUE(SaveFile(SaveFile::DefaultPath()).Write(record));
-    ASSERT_TRUE(session.Start());
-    Seconds(3);
-    ASSERT_EQ(ActiveScene(), 1);
-    sf::Canvas::LayoutAll();
-    sf::SceneObject* start = Find("Canvas/pan_safeArea/Menu/Start Button");
-    ASSERT_NE(start, nullptr);
-    glm::vec3 corners[4];
-    start->GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
-    script.Tap(engine.time.frameCount(), glm::vec2(corners[0] + corners[2]) * 0.5f);
-    Frames(3);
-    ASSERT_TRUE(SA::IsGame());
+    PlayFixture::StartLevel(level);
+    if (HasFatalFailure()) return;
     ASSERT_NE(EnemyController::scr.Get(), nullptr);
     ASSERT_TRUE(EnemyController::scr->built()) << "the level's start builds its wave";
   }
-
-  // Holds the finger down and drags the marker onto `target` (a world point) a frame at a time.
-  // The marker moves a fraction of the finger, so a long way may need more than one stroke: a
-  // finger that would leave the screen is lifted, and put down again on the side away from the
-  // goal, leaving room to drag towards it.
-  void AimAt(const glm::vec3& target) {
-    const sf::Camera* camera = sf::Camera::main();
-    ASSERT_NE(camera, nullptr);
-    const glm::vec2 screen(session.screen.width(), session.screen.height());
-    const float scale = SettingsScript::mulX * SettingsScript::sens * AimManager::scr->_aimSpeed;
-    const glm::vec2 goal = glm::vec2(camera->WorldToScreenPoint(target));
-    const glm::vec2 marker = glm::vec2(AimManager::scr->transform().position());
-    const uint64_t now = engine.time.frameCount();
-    if (!_down) {
-      const glm::vec2 way = goal - marker;
-      const float length = glm::length(way);
-      _finger = screen * 0.5f - (length > 1 ? way / length : glm::vec2(0)) * screen * 0.4f;
-      script.Down(now, _finger);
-      _down = true;
-      return;
-    }
-    const glm::vec2 next = _finger + (goal - marker) / scale;
-    if (next.x < 5 || next.y < 5 || next.x > screen.x - 5 || next.y > screen.y - 5) {
-      script.Up(now, _finger);
-      _down = false;
-      return;
-    }
-    _finger = next;
-    script.Move(now, _finger);
-  }
-
-  GameSession session;
-  sf::ScriptedInput script;
-  glm::vec2 _finger{0};
-  bool _down = false;
 };
 
 TEST_F(WavePlay, TheFirstLevelsJuniorBossIsWonByShootingEveryStickmanOnIt) {

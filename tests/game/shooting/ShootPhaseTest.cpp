@@ -1,46 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "game/flow/SettingsScript.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "game/enemies/EnemyController.h"
-#include "game/framework/GameSession.h"
 #include "game/shooting/AimManager.h"
 #include "game/shooting/AmmoStorage.h"
 #include "game/shooting/Health.h"
 #include "game/shooting/PlayerController.h"
 #include "game/shooting/Projectile.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace stickfall::test {
 namespace {
 
 // The shipped scenes, started as the executable starts them: press start, then hold and drag.
-class ShootPhase : public ::testing::Test, public GameFixture {
+class ShootPhase : public PlayFixture {
  protected:
-  ShootPhase() : session(engine) {
-    engine.resources.Forget<SettingsData>("SettingsData");
-    session.input.AddSource(script);
-  }
-  ~ShootPhase() override { session.input.RemoveSource(script); }
-
-  void StartLevel() {
-    ASSERT_TRUE(session.Start());
-    Seconds(3);
-    ASSERT_EQ(ActiveScene(), 1);
-    sf::Canvas::LayoutAll();
-    sf::SceneObject* start = Find("Canvas/pan_safeArea/Menu/Start Button");
-    ASSERT_NE(start, nullptr);
-    glm::vec3 corners[4];
-    start->GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
-    script.Tap(engine.time.frameCount(), glm::vec2(corners[0] + corners[2]) * 0.5f);
-    Frames(3);
-    ASSERT_TRUE(SA::IsGame());
-  }
   std::vector<Projectile*> Flying() {
     std::vector<Projectile*> flying;
     for (const auto& object : engine.objects()) {
@@ -51,9 +27,6 @@ class ShootPhase : public ::testing::Test, public GameFixture {
     }
     return flying;
   }
-
-  GameSession session;
-  sf::ScriptedInput script;
 };
 
 TEST_F(ShootPhase, HoldingAndDraggingFiresFromTheBarrelAtTheAimPointAndDamagesWhatItHits) {
@@ -73,7 +46,7 @@ TEST_F(ShootPhase, HoldingAndDraggingFiresFromTheBarrelAtTheAimPointAndDamagesWh
   const glm::vec2 centre = glm::vec2(camera->WorldToScreenPoint({0, 1.5f, 15}));
   const glm::vec2 marker = glm::vec2(AimManager::scr->transform().position());
   // A drag moves the marker by pixels x mulX x sens x aim speed: aim the drag so it ends there.
-  const float scale = SettingsScript::mulX * SettingsScript::sens * AimManager::scr->_aimSpeed;
+  const float scale = DragScale();
   const glm::vec2 from(360, 400);
   const uint64_t at = engine.time.frameCount();
   script.Down(at, from);
