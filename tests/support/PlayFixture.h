@@ -30,6 +30,13 @@ class PlayFixture : public ::testing::Test, public GameFixture {
 
   // Boots into the saved level `level` (counted from 0; a fresh save without one) and taps start.
   void StartLevel(std::optional<int> level = std::nullopt) {
+    Boot(level);
+    if (HasFatalFailure()) return;
+    TapStart();
+  }
+
+  // Boots to the menu of the saved level `level` (as StartLevel), without starting it.
+  void Boot(std::optional<int> level = std::nullopt) {
     if (level) {
       SaveData record;
       record.level = *level;
@@ -38,6 +45,10 @@ class PlayFixture : public ::testing::Test, public GameFixture {
     ASSERT_TRUE(session.Start());
     Seconds(3);
     ASSERT_EQ(ActiveScene(), 1);
+  }
+
+  // Taps the menu's start button and finds the level playing.
+  void TapStart() {
     sf::Canvas::LayoutAll();
     sf::SceneObject* start = Find("Canvas/pan_safeArea/Menu/Start Button");
     ASSERT_NE(start, nullptr);

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/enemies/EnemyController.h"
 #include "game/shooting/AimManager.h"
 #include "game/shooting/AmmoStorage.h"
@@ -78,6 +80,26 @@ TEST_F(ShootPhase, HoldingAndDraggingFiresFromTheBarrelAtTheAimPointAndDamagesWh
   script.Up(engine.time.frameCount(), from);
   Frames(2);
   EXPECT_FALSE(player->weapon()->canAttack);
+}
+
+// The large title over the merge board would cover a tall monster's head: once the ride starts
+// it gives way to a small one in the coin row, still naming the level.
+TEST_F(ShootPhase, TheRideMovesTheLevelTitleIntoTheCoinRow) {
+  Boot();
+  sf::SceneObject* title = Find("Canvas/pan_safeArea/Level/Caption");
+  sf::SceneObject* small = Find("Canvas/pan_safeArea/Level/Ride Caption");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(small, nullptr);
+  EXPECT_TRUE(title->activeInHierarchy());
+  EXPECT_FALSE(small->activeInHierarchy());
+  EXPECT_EQ(title->GetComponent<sf::Text>()->text, "LEVEL 1");
+  TapStart();
+  EXPECT_FALSE(title->activeInHierarchy());
+  ASSERT_TRUE(small->activeInHierarchy());
+  EXPECT_EQ(small->GetComponent<sf::Text>()->text, "LEVEL 1");
+  glm::vec3 corners[4];
+  small->GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
+  EXPECT_GT(corners[0].x, session.screen.width() * 0.5f) << "on the right, clear of the centre";
 }
 
 // Far more than one supply of shots from the fastest gun: it is still firing at the end.
