@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the junior boss, the big boss and their runner under assets/Enemies/.
+"""Writes the junior boss, the big boss, their tougher variants and their runner under assets/Enemies/.
 
 Each boss is a figure of stickman holders grouped in body parts: two legs, a body, two arms and
 a head, laid out here so a designer changes counts and spacing in one place instead of moving
@@ -254,7 +254,7 @@ FLOOR = {"name": "Floor", "layer": "Floor", "position": [0, -0.01, 0], "componen
     {"type": "BoxCollider", "fields": {"size": [14, 0.5, 40]}}]}
 
 
-def boss(name, kind, figure, catch_radius, extra_fields):
+def boss(name, kind, figure, catch_radius, extra_fields, animator=None):
     children = [{"name": "Catch Volume", "position": [0, 0.5, 0], "components": [
         {"type": "Trigger", "fields": {"radius": catch_radius, "targetLayer": ["Runner"]}}]},
         FLOOR]
@@ -286,7 +286,7 @@ def boss(name, kind, figure, catch_radius, extra_fields):
         "name": name,
         "components": [
             {"type": kind, "fields": fields},
-            {"type": "Animator", "fields": {"controller": ANIMATORS + name}},
+            {"type": "Animator", "fields": {"controller": ANIMATORS + (animator or name)}},
         ],
         "children": children,
     }}
@@ -317,11 +317,39 @@ def big_boss():
     return boss("Big Boss", "BigBoss", f, 2.0, {"isRed": True})
 
 
+def tough_junior_boss():
+    # The later levels' junior boss: the same holders, more of them (45), so it stands taller and
+    # takes longer to bring down while the others on the field wait their turn. It walks and
+    # limps like the junior boss and shares its animator.
+    f = Figure(holder_height=0.9, step_x=0.28, step_y=0.42)
+    f.block("Left Leg", "leftLeg", 2, 5, -0.4, 0)
+    f.block("Right Leg", "rightLeg", 2, 5, 0.4, 0)
+    f.block("Body", "body", 3, 4, 0, 2.15)
+    f.arm("Left Arm", "leftArm", 5, -0.7, 3.5, -1)
+    f.arm("Right Arm", "rightArm", 5, 0.7, 3.5, 1)
+    f.block("Head", "head", 3, 1, 0, 4.0)
+    return boss("Tough Junior Boss", "JuniorBoss", f, 1.5, {"myColor": 0}, "Junior Boss")
+
+
+def tough_big_boss():
+    # The later levels' big boss: 58 holders, the big boss's animator.
+    f = Figure(holder_height=1.15, step_x=0.36, step_y=0.52)
+    f.block("Left Leg", "leftLeg", 2, 6, -0.5, 0)
+    f.block("Right Leg", "rightLeg", 2, 6, 0.5, 0)
+    f.block("Body", "body", 4, 4, 0, 3.15)
+    f.arm("Left Arm", "leftArm", 6, -0.95, 4.75, -1)
+    f.arm("Right Arm", "rightArm", 6, 0.95, 4.75, 1)
+    f.block("Head", "head", 3, 2, 0, 5.35)
+    return boss("Tough Big Boss", "BigBoss", f, 2.0, {"isRed": True}, "Big Boss")
+
+
 def files():
     out = {
         "Enemies/Runner.json": runner(0.75),
         "Enemies/Junior Boss.json": junior_boss(),
         "Enemies/Big Boss.json": big_boss(),
+        "Enemies/Tough Junior Boss.json": tough_junior_boss(),
+        "Enemies/Tough Big Boss.json": tough_big_boss(),
         "Enemies/Animators/Runner.json": runner_animator(),
         "Enemies/Animators/Junior Boss.json": boss_animator("Junior Boss"),
         "Enemies/Animators/Big Boss.json": boss_animator("Big Boss"),
