@@ -116,9 +116,11 @@ TEST_P(BossLevel, JuniorBossesThenTheBigBossesAreShotDownAndTheLevelIsWon) {
   EXPECT_EQ(SA::SaveData.level, c.level + 1);
 }
 
-// The second level starts one junior boss on the centre line; the fourth, two.
+// The second level starts one junior boss on the centre line; the fourth, two; the eighth a
+// big boss before any junior boss.
 INSTANTIATE_TEST_SUITE_P(WavePlay, BossLevel,
-                         ::testing::Values(BossLevelCase{1, 3, 1, 1}, BossLevelCase{3, 5, 2, 2}));
+                         ::testing::Values(BossLevelCase{1, 3, 1, 1}, BossLevelCase{3, 4, 1, 2},
+                                           BossLevelCase{7, 6, 2, 0}));
 
 // Each large-monster level of the game: the saved level (counted from 0) and its monster.
 class LargeLevel : public WavePlay, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
@@ -160,8 +162,8 @@ TEST_P(LargeLevel, IsWonByShootingTheMonstersStickmenUntilItCollapses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WavePlay, LargeLevel,
-                         ::testing::Values(std::make_pair(2, "Huggy"), std::make_pair(4, "Spider"),
-                                           std::make_pair(5, "Godzilla")));
+                         ::testing::Values(std::make_pair(2, "Huggy"), std::make_pair(5, "Spider"),
+                                           std::make_pair(8, "Godzilla")));
 
 TEST_F(WavePlay, WaitingLetsTheMonsterReachTheAvatarAndLosesTheLevel) {
   StartLevel(2);
