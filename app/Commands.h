@@ -21,6 +21,9 @@ void AddAssetsFormatCommand(CLI::App& assets, CommandResult& result);
 // `stickfall assets prepare-grid`: lays out the merge board's cells in its template; added under
 // the `assets` command (app/PrepareGridCommand.cpp).
 void AddPrepareGridCommand(CLI::App& assets, CommandResult& result);
+// `stickfall balance`: the autopilot over many seeds, its CSV, summary and charts
+// (app/BalanceCommand.cpp).
+void AddBalanceCommand(CLI::App& cli, CommandResult& result);
 // `stickfall save show|check|set|reset`: the save-record inspector (app/SaveCommand.cpp).
 void AddSaveCommand(CLI::App& cli, CommandResult& result);
 

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddPrepareGridCommand(*cli.get_subcommand("assets"), command);
   stickfall::AddSaveCommand(cli, command);
+  stickfall::AddBalanceCommand(cli, command);
   // The data folder must be known before a sub-command's callback runs, and a missing assets
   // folder must stop every command before it runs (help and --version come before this).
   cli.parse_complete_callback([&cli, &dataDir] {
