@@ -8,6 +8,8 @@ class App;
 // `exitCode` and main returns it instead of starting the game.
 namespace stickfall {
 
+struct AutoplayRequest;
+
 struct CommandResult {
   bool ran = false;
   int exitCode = 0;
@@ -26,5 +28,8 @@ void AddPrepareGridCommand(CLI::App& assets, CommandResult& result);
 void AddBalanceCommand(CLI::App& cli, CommandResult& result);
 // `stickfall save show|check|set|reset`: the save-record inspector (app/SaveCommand.cpp).
 void AddSaveCommand(CLI::App& cli, CommandResult& result);
+// `stickfall autoplay`: only fills in the request; main then runs the game with the autopilot
+// (app/AutoplayCommand.cpp).
+void AddAutoplayCommand(CLI::App& cli, AutoplayRequest& request);
 
 }  // namespace stickfall

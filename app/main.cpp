@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/DemoScene.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
+#include "app/autopilot/Autopilot.h"
 #include "app/window/DisplayCheck.h"
 #include "app/window/WindowRunner.h"
 #include "engine/core/DataFolder.h"
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
   stickfall::AddPrepareGridCommand(*cli.get_subcommand("assets"), command);
   stickfall::AddSaveCommand(cli, command);
   stickfall::AddBalanceCommand(cli, command);
+  stickfall::AutoplayRequest autoplay;
+  stickfall::AddAutoplayCommand(cli, autoplay);
   // The data folder must be known before a sub-command's callback runs, and a missing assets
   // folder must stop every command before it runs (help and --version come before this).
   cli.parse_complete_callback([&cli, &dataDir] {
@@ -140,6 +144,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command.ran) return command.exitCode;
+  // The autopilot's lines, not the game's chatter; warnings and errors still show.
+  if (autoplay.requested) sf::Log::SetConsoleLevel(sf::LogLevel::Warning);
   stickfall::InputScript inputScript;
   if (!inputFile.empty() && !inputScript.Load(inputFile)) {
     std::fprintf(stderr, "--input %s\n", inputScript.error().c_str());
@@ -167,13 +173,31 @@ int main(int argc, char** argv) {
   inputScript.AddTo(scriptedInput, engine.time.frameCount());
   session.input.AddSource(scriptedInput);
 
+  if (autoplay.requested && !autoplay.window) headless = true;
+  // With no display and nothing else to play, the game plays itself a few levels.
+  const bool playsItself = !autoplay.requested && inputFile.empty() && sceneName.empty();
   if (!headless) {
-    const stickfall::DisplayCheck display = stickfall::DisplayCheck::Run(!screenshots.empty());
+    const stickfall::DisplayCheck display =
+        stickfall::DisplayCheck::Run(!screenshots.empty(), playsItself);
     if (!display.message.empty()) std::fprintf(stderr, "%s\n", display.message.c_str());
     if (display.outcome == stickfall::DisplayCheck::Outcome::Headless) {
       headless = true;
-      realTime = true;  // played as a player would, second for second, though nothing shows
+      realTime = !playsItself;  // a script plays as a player would, second for second
+      if (playsItself) {
+        autoplay.requested = true;
+        autoplay.levels = 3;
+      }
     }
+  }
+  std::optional<stickfall::Autopilot> autopilot;
+  if (autoplay.requested) {
+    autoplay.seed = seed;
+    std::string error;
+    if (!autopilot.emplace(engine, autoplay).Prepare(error)) {
+      std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+      return 1;
+    }
+    session.input.AddSource(*autopilot);
   }
   if (!headless) {
     stickfall::WindowRunOptions options;
@@ -187,12 +211,14 @@ int main(int argc, char** argv) {
     }
     const int exitCode = stickfall::RunInWindow(engine, options);
     session.input.RemoveSource(scriptedInput);
-    return exitCode;
+    if (autopilot) session.input.RemoveSource(*autopilot);
+    return exitCode != 0 ? exitCode : autopilot ? autopilot->exitCode() : 0;
   }
   stickfall::HeadlessOptions options;
   options.frames = frames;
   options.realTime = realTime;
   stickfall::RunHeadless(engine, options);
   session.input.RemoveSource(scriptedInput);
-  return 0;
+  if (autopilot) session.input.RemoveSource(*autopilot);
+  return autopilot ? autopilot->exitCode() : 0;
 }

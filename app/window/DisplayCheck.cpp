@@ -14,7 +14,7 @@ std::string Environment(const char* name) {
 
 }  // namespace
 
-DisplayCheck DisplayCheck::Run(bool screenshotsAsked) {
+DisplayCheck DisplayCheck::Run(bool screenshotsAsked, bool playsItself) {
   DisplayCheck check;
   if (!Environment("SDL_VIDEODRIVER").empty()) return check;  // chosen by whoever started us
 
@@ -45,7 +45,8 @@ DisplayCheck DisplayCheck::Run(bool screenshotsAsked) {
     check.message = missing + ": drawing offscreen for the screenshots.";
   } else {
     check.outcome = Outcome::Headless;
-    check.message = missing + ": playing headless, nothing is drawn.";
+    check.message = missing + (playsItself ? ": nothing is drawn, so the game plays itself headless."
+                                           : ": playing headless, nothing is drawn.");
   }
   return check;
 }

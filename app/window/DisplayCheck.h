@@ -18,7 +18,8 @@ struct DisplayCheck {
 
   // Reads DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER; when a display is named, tries to open it
   // (and leaves SDL set to use only that one, so a failure is never hidden by a fallback driver).
-  static DisplayCheck Run(bool screenshotsAsked);
+  // `playsItself`: a headless outcome lets the autopilot play, and the message says so.
+  static DisplayCheck Run(bool screenshotsAsked, bool playsItself = false);
 };
 
 }  // namespace stickfall

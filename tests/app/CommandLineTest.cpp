@@ -306,7 +306,8 @@ TEST_F(CommandLine, WithoutADisplayTheGamePlaysHeadlessAndStopsWhenTold) {
     std::string message;
   };
   const Case cases[] = {
-      {{}, "No display found (DISPLAY is not set): playing headless, nothing is drawn."},
+      {{}, "No display found (DISPLAY is not set): nothing is drawn, so the game plays itself "
+           "headless."},
       {{"DISPLAY=:4097"}, "Cannot open the display DISPLAY=:4097"},
   };
   for (const Case& c : cases) {
