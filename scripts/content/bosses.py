@@ -293,7 +293,7 @@ def boss(name, kind, figure, catch_radius, extra_fields, animator=None):
 
 
 def junior_boss():
-    # Holders a little taller than the ragdoll a junior boss drops (0.4 of the ragdoll's 1.9),
+    # Holders as tall as the ragdoll a junior boss drops (0.4 of the ragdoll's 2.25),
     # packed so they overlap: from the player's seat the figure reads as one body, not a cloud.
     f = Figure(holder_height=0.9, step_x=0.28, step_y=0.42)
     f.block("Left Leg", "leftLeg", 2, 4, -0.4, 0)
@@ -306,7 +306,7 @@ def junior_boss():
 
 
 def big_boss():
-    # Larger holders for its larger ragdolls (0.5 of the ragdoll's 1.9), and more of them.
+    # Larger holders for its larger ragdolls (0.5 of the ragdoll's 2.25), and more of them.
     f = Figure(holder_height=1.15, step_x=0.36, step_y=0.52)
     f.block("Left Leg", "leftLeg", 2, 5, -0.5, 0)
     f.block("Right Leg", "rightLeg", 2, 5, 0.5, 0)

@@ -22,9 +22,9 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
-# The ragdoll template stands 1.8 tall at scale 1. A holder's ragdoll is scaled by its mesh's
-# height over the "type2" reference height (0.4328), so a holder scaled by 1.8 / 0.4328 shows a
-# stickman exactly as tall as the ragdoll it drops.
+# The ragdoll template stands 1.8 tall at its own scale (a 2.25 figure scaled by 0.8). A holder's
+# ragdoll is scaled by its mesh's height over the "type2" reference height (0.4328), so a holder
+# scaled by 1.8 / 0.4328 shows a stickman exactly as tall as the ragdoll it drops.
 REF_Y_TYPE2 = 0.4328
 RAGDOLL_HEIGHT = 1.8
 HOLDER_SCALE = round(RAGDOLL_HEIGHT / REF_Y_TYPE2, 4)
