@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -152,9 +153,16 @@ std::vector<RunResult> BalanceSweep::Run(const SweepOptions& options) {
     ++done;
     if (options.onRunEnded) options.onRunEnded(results[index], done, results.size());
   };
+  // The highest skills start first: their runs play every level while low skills stop early, so
+  // the short runs fill the cores at the end instead of the long ones starting last.
+  std::vector<size_t> launchOrder(options.runs.size());
+  for (size_t i = 0; i < launchOrder.size(); ++i) launchOrder[i] = i;
+  std::stable_sort(launchOrder.begin(), launchOrder.end(), [&options](size_t a, size_t b) {
+    return options.runs[a].skill > options.runs[b].skill;
+  });
   while (done < results.size()) {
     while (running.size() < jobs && next < options.runs.size()) {
-      const size_t index = next++;
+      const size_t index = launchOrder[next++];
       std::string problem;
       const pid_t pid = Start(options, options.runs[index], folderOf(options.runs[index]), problem);
       if (pid == 0) {

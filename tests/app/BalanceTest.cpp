@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/balance/BalancePlan.h"
@@ -450,6 +451,116 @@ TEST_F(Balance, MergingReportsOnTheRowsAndNamesRunsCutShortOrMissing) {
   run = Stickfall({"balance", "--merge", Write("all.csv", Csv(PassingRows())).string(), "--out",
                    (folder / "passing").string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// The rows without their last two columns, speed and rss_mb: measures of the machine, not of
+// the game, they differ from one run of a seed to the next.
+std::string GameColumns(const std::string& csv) {
+  std::istringstream in(csv);
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    for (int column = 0; column < 2; ++column) line.erase(line.rfind(','));
+    text += line + "\n";
+  }
+  return text;
+}
+
+TEST_F(Balance, ASweepWritesEveryRunsRowsInTheFixedOrder) {
+  const fs::path out = folder / "report";
+  const Outcome run = Stickfall({"balance", "--levels", "1-2", "--seeds", "2", "--jobs", "4",
+                                 "--out", out.string()});
+  ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.output;
+  EXPECT_NE(run.output.find("balance: 4 runs in"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(", 0 failed"), std::string::npos) << run.output;
+  BalanceTable table;
+  std::string error;
+  ASSERT_TRUE(table.Read(out / "balance.csv", error)) << error;
+  // Each run plays level 1, then level 2 once level 1 is won, in the order skill, seed, level,
+  // attempt whichever run ended first.
+  std::vector<std::string> order;
+  for (const BalanceRow& row : table.rows()) {
+    order.push_back(SkillText(row.skill) + "/" + std::to_string(row.seed) + "/" +
+                    std::to_string(row.level));
+    EXPECT_GT(row.seconds, 0) << row.line;
+    EXPECT_GT(row.speed, 0) << row.line;
+  }
+  order.erase(std::unique(order.begin(), order.end()), order.end());
+  EXPECT_EQ(order, (std::vector<std::string>{"0.35/1/1", "0.35/1/2", "0.35/2/1", "0.35/2/2",
+                                             "0.75/1/1", "0.75/1/2", "0.75/2/1", "0.75/2/2"}))
+      << ReadText(out / "balance.csv");
+  BalanceTable sorted = table;
+  ASSERT_TRUE(sorted.Sort(error)) << error;
+  for (size_t i = 0; i < table.rows().size(); ++i) {
+    EXPECT_EQ(table.rows()[i].line, sorted.rows()[i].line) << "row " << i << " out of order";
+  }
+  const std::string summary = ReadText(out / "summary.txt");
+  EXPECT_NE(summary.find("balance: levels 1-2, seeds 1-2, skills 0.35 and 0.75 (4 runs, "),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("\n    2  "), std::string::npos) << summary;
+}
+
+TEST_F(Balance, TheShardsOfASweepHoldEachRunOnceAndMergeIntoTheWholeSweep) {
+  // The whole sweep and its two halves at once, as a job array would play them.
+  const std::vector<std::string> sweep{"balance", "--levels", "1", "--seeds", "2"};
+  auto with = [&sweep](std::vector<std::string> more) {
+    more.insert(more.begin(), sweep.begin(), sweep.end());
+    return more;
+  };
+  Outcome whole, first, second;
+  std::thread a([&] { whole = Stickfall(with({"--jobs", "4", "--out", (folder / "whole").string()})); });
+  std::thread b([&] {
+    first = Stickfall(with({"--jobs", "2", "--shard", "1/2", "--out", (folder / "shards").string()}));
+  });
+  std::thread c([&] {
+    second = Stickfall(with({"--jobs", "2", "--shard", "2/2", "--out", (folder / "shards").string()}));
+  });
+  a.join();
+  b.join();
+  c.join();
+  ASSERT_NE(whole.exitCode, 3) << whole.output;
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  const fs::path shards[] = {folder / "shards" / "balance-shard-1-of-2.csv",
+                             folder / "shards" / "balance-shard-2-of-2.csv"};
+  EXPECT_FALSE(fs::exists(folder / "shards" / "summary.txt")) << "a shard is no report";
+  std::set<std::pair<std::string, uint64_t>> sharded;
+  for (const fs::path& shard : shards) {
+    BalanceTable part;
+    std::string error;
+    ASSERT_TRUE(part.Read(shard, error)) << error;
+    std::set<std::pair<std::string, uint64_t>> own;
+    for (const BalanceRow& row : part.rows()) own.insert({SkillText(row.skill), row.seed});
+    EXPECT_EQ(own.size(), 2u) << shard;
+    for (const auto& pair : own) EXPECT_TRUE(sharded.insert(pair).second) << "a run in two shards";
+  }
+  EXPECT_EQ(sharded, (std::set<std::pair<std::string, uint64_t>>{
+                         {"0.35", 1}, {"0.35", 2}, {"0.75", 1}, {"0.75", 2}}));
+  const Outcome merged = Stickfall({"balance", "--merge", shards[1].string(), shards[0].string(),
+                                    "--levels", "1", "--seeds", "2", "--out",
+                                    (folder / "merged").string()});
+  EXPECT_EQ(merged.exitCode, whole.exitCode) << merged.output;
+  EXPECT_EQ(GameColumns(ReadText(folder / "merged" / "balance.csv")),
+            GameColumns(ReadText(folder / "whole" / "balance.csv")));
+  EXPECT_NE(GameColumns(ReadText(folder / "whole" / "balance.csv")).find("\n1,2,0.75,1,"),
+            std::string::npos);
+}
+
+TEST_F(Balance, AFailedRunIsNamedAndTheReportStillComesOut) {
+  // Every run is stopped at once by its time limit: the report is written, marked incomplete.
+  const fs::path out = folder / "report";
+  const Outcome run = Stickfall({"balance", "--levels", "1", "--seeds", "1", "--skills", "0.75",
+                                 "--timeout", "0.001", "--out", out.string()});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("run 1 of 1 FAILED: skill 0.75 seed 1: still running after"),
+            std::string::npos)
+      << run.output;
+  const std::string summary = ReadText(out / "summary.txt");
+  EXPECT_NE(summary.find("INCOMPLETE: 1 run left out"), std::string::npos) << summary;
+  EXPECT_NE(summary.find((out / "failed" / "skill-0.75-seed-1" / "output.txt").string()),
+            std::string::npos)
+      << summary;
+  EXPECT_EQ(ReadText(out / "balance.csv"), std::string(BalanceTable::kHeader) + "\n");
 }
 
 }  // namespace
