@@ -7,10 +7,12 @@
 // while the player shoots; walking 1: their bones are posed every frame, so every holder moves.
 //
 // Reports, over the three seconds after the deaths (the ragdolls tumbling), the CPU time of a frame
-// (logic and physics) and of the simulation within it (PhysicsWorld::SimulatePhysics), the death
-// frame on its own, heap allocations per frame after the death frame (Bullet's allocator
-// included; the same for an earlier wave, the first of its size, reported apart), and what the
-// projectiles struck meanwhile. Run under
+// (logic and physics) and of the simulation within it (PhysicsWorld::SimulatePhysics); the death
+// frame on its own (the kills in its update, their ragdolls released, and the record written once
+// at its end, that write also timed apart) and the frame after it (the ragdolls' first step, which
+// makes their joints), each with its time and heap allocations; allocations per frame after those
+// (Bullet's allocator included; the same for an earlier wave, the first of its size, reported
+// apart), and what the projectiles struck meanwhile. Run under
 // `valgrind --tool=callgrind --instr-atstart=no` it counts those three seconds only, which splits
 // a frame between the game's logic, the queries (PhysicsWorld::OverlapSphere and Raycast) and the
 // simulation exactly.
@@ -38,6 +40,7 @@
 #include "game/enemies/StickmanHolder.h"
 #include "game/enemies/StickmanRagdoll.h"
 #include "game/framework/GameContent.h"
+#include "game/framework/SA.h"
 #include "game/merge/MoneyManager.h"
 
 namespace {
@@ -55,11 +58,31 @@ class TimedWorld : public sf::PhysicsWorld {
   }
 };
 
+// Kills its victims in the next frame's update, as a shot or a monster's fall does in the game:
+// inside a frame, so the record they mark is written once at the frame's end. Times the kills
+// (their coins, their ragdolls released) and counts what they allocate.
+class Volley : public sf::Component {
+ public:
+  std::vector<stickfall::StickmanHolder*> victims;
+  double seconds = 0;
+  uint64_t allocations = 0;
+  void OnUpdate() override {
+    if (victims.empty()) return;
+    const double start = bench::CpuSeconds();
+    const bench::HeapCounter heap;
+    for (stickfall::StickmanHolder* victim : victims) victim->Dead(true, false);
+    allocations = heap.Count();
+    seconds = bench::CpuSeconds() - start;
+    victims.clear();
+  }
+};
+
 struct Field {
   sf::Engine engine;
   TimedWorld world;
   std::vector<stickfall::BossManager*> monsters;
   std::unique_ptr<bench::ProjectileSupply> supply;
+  Volley* volley = nullptr;
   int holders = 0;
 
   Field() {
@@ -69,7 +92,11 @@ struct Field {
     bench::Ground(engine);
     // Ragdolls lie where they fall: the bench has no scrolling ground to ride.
     stickfall::StickmanRagdoll::groundUnder = nullptr;
+    // The framework's object, as in the game: each kill marks the record, and it is written once
+    // at the frame's end (without it every kill would write the file at once).
+    engine.CreateObject("Framework")->AddComponent<stickfall::SA>();
     engine.CreateObject("Money")->AddComponent<stickfall::MoneyManager>();
+    volley = engine.CreateObject("Volley")->AddComponent<Volley>();
     const char* kinds[] = {"Spider", "Huggy", "Godzilla"};
     for (int i = 0; i < 10; ++i) {
       auto* made =
@@ -139,7 +166,7 @@ void BM_ShootPhaseUnderLoad(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) field.Frame();
     uint64_t firstWaveAllocs = 0;
     {
-      for (stickfall::StickmanHolder* victim : pickVictims()) victim->Dead(true, false);
+      field.volley->victims = pickVictims();
       field.Frame();
       bench::HeapCounter heap;
       for (int i = 0; i < 180; ++i) field.Frame();
@@ -151,21 +178,29 @@ void BM_ShootPhaseUnderLoad(benchmark::State& state) {
     const std::vector<stickfall::StickmanHolder*> victims = pickVictims();
 
     bench::HeapCounter heap;
-    double deathFrame = 0, tumbling = 0, simulation = 0;
-    uint64_t afterDeath = 0;
+    double deathFrame = 0, tumbling = 0, simulation = 0, release = 0, deathSimulation = 0;
+    uint64_t afterDeath = 0, releaseAllocs = 0, fallStartAllocs = 0;
+    double fallStart = 0;
     int frames = 0;
     for (auto _ : state) {
       field.world.simulated = 0;
       const double start = bench::CpuSeconds();
       if (frames == 0) {
-        for (stickfall::StickmanHolder* victim : victims) victim->Dead(true, false);
+        field.volley->victims = victims;
       } else if (frames == 1) {
         CALLGRIND_START_INSTRUMENTATION;
       }
       field.Frame();
       const double spent = bench::CpuSeconds() - start;
+      if (frames == 1) {
+        fallStart = spent;
+        fallStartAllocs = heap.Count() - afterDeath;
+      }
       if (frames == 0) {
         deathFrame = spent;
+        deathSimulation = field.world.simulated;
+        release = field.volley->seconds;
+        releaseAllocs = field.volley->allocations;
         afterDeath = heap.Count();
       } else {
         tumbling += spent;
@@ -175,6 +210,11 @@ void BM_ShootPhaseUnderLoad(benchmark::State& state) {
     }
     CALLGRIND_STOP_INSTRUMENTATION;
     const uint64_t made = heap.Count();
+    // The one write of the record the death frame makes at its end, timed apart (outside a frame
+    // a save writes at once); the death frame's time includes it.
+    const double writeStart = bench::CpuSeconds();
+    stickfall::SA::Save();
+    const double saveWrite = bench::CpuSeconds() - writeStart;
     const int tumblingFrames = frames - 1;
     int ragdollBodies = 0, asleep = 0;
     for (const auto& object : field.engine.objects()) {
@@ -190,10 +230,18 @@ void BM_ShootPhaseUnderLoad(benchmark::State& state) {
         standingBefore - standing() - static_cast<double>(victims.size());
     state.counters["death_frame_ms"] = deathFrame * 1e3;
     state.counters["death_frame_allocs"] = static_cast<double>(afterDeath);
+    state.counters["death_frame_release_ms"] = release * 1e3;
+    state.counters["death_frame_release_allocs"] = static_cast<double>(releaseAllocs);
+    state.counters["death_frame_simulation_ms"] = deathSimulation * 1e3;
+    state.counters["save_write_ms"] = saveWrite * 1e3;
     state.counters["tumbling_ms_per_frame"] = tumbling * 1e3 / tumblingFrames;
     state.counters["simulation_ms_per_frame"] = simulation * 1e3 / tumblingFrames;
+    // The frame after the deaths makes the released ragdolls' first physics step (the frame's
+    // steps come before its updates, where the kills happened): their joints are made there.
+    state.counters["fall_start_frame_ms"] = fallStart * 1e3;
+    state.counters["fall_start_frame_allocs"] = static_cast<double>(fallStartAllocs);
     state.counters["later_allocs_per_frame"] =
-        static_cast<double>(made - afterDeath) / tumblingFrames;
+        static_cast<double>(made - afterDeath - fallStartAllocs) / (tumblingFrames - 1);
     state.counters["first_wave_later_allocs_per_frame"] =
         static_cast<double>(firstWaveAllocs) / 180;
     state.counters["dynamic_bodies_at_end"] = ragdollBodies;

@@ -48,6 +48,24 @@ class PhysicsWorld : public EngineSystem {
   int OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& results,
                     LayerMask mask = LayerMask::Everything());
 
+  // Room built before play for the colliders, bodies and joints that are enabled during it (a
+  // field of stickmen falling as ragdolls at once): Reserve makes sure at least this many slots of
+  // each kind are free, each with its Bullet body, shape and joint storage ready, so enabling them
+  // allocates nothing. Slots come back when their components are disabled (bodies, joints) or
+  // destroyed (colliders, or ReleaseCollider). Once room was reserved, a slot needed when none is
+  // free is still made, and the world logs "Physics pool full" once for that kind.
+  struct Room {
+    int colliders = 0;
+    int bodies = 0;
+    int joints = 0;
+  };
+  void Reserve(const Room& room);
+  // Hands a collider's slot back as its destruction would, for a collider that will not be
+  // enabled again (a switched-off ragdoll's bone). Enabling it later takes a slot anew.
+  void ReleaseCollider(Collider& collider);
+  // Free slots now, for tests and benchmarks.
+  Room freeRoom() const;
+
   void SimulatePhysics(float step) override;
   void DeliverPhysicsEvents() override;
 

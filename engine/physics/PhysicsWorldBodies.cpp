@@ -15,6 +15,7 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
     slot = impl.freeBodies.back();
     impl.freeBodies.pop_back();
   } else {
+    impl.PoolFull(Impl::kBodies, impl.reserved.bodies);
     slot = static_cast<int>(impl.bodies.size());
     impl.bodies.push_back(std::make_unique<Impl::Body>());
   }
@@ -22,15 +23,7 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
   body.component = &component;
   body.version = component.transform().version();
   component.transform().Watch();
-  if (!body.rigid) {
-    body.empty = std::make_unique<btEmptyShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, body.empty.get());
-    body.rigid = std::make_unique<btRigidBody>(info);
-    // Ragdolls settle into small jitters; these let them sleep soon after they come to rest.
-    body.rigid->setSleepingThresholds(1.6f, 2.5f);
-    // No gyroscopic term: props and bones spin slowly, and it costs a matrix solve per body.
-    body.rigid->setFlags(0);
-  }
+  impl.MakeRigid(body);
   body.unit = impl.FreeUnit();
   Impl::Unit& unit = *impl.units[body.unit];
   unit.body = slot;
@@ -46,7 +39,8 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
   component._slot = slot;
   impl.writeOrderDirty = true;
   // The colliders of its own object now belong to the body.
-  std::vector<Collider*> own;
+  std::vector<Collider*>& own = impl.ownColliders;
+  own.clear();
   component.gameObject().GetComponents<Collider>(own);
   for (Collider* collider : own) {
     if (collider->_slot >= 0 && impl.members[collider->_slot]->unit >= 0) {
@@ -63,7 +57,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& component) {
   Impl::Unit& unit = *impl.units[body.unit];
   impl.DropJointsOf(slot);
   impl.RemoveFromWorld(unit);
-  std::vector<int> left = unit.members;
+  std::vector<int>& left = impl.leftMembers;
+  left = unit.members;
   for (int member : left) impl.Detach(member);
   unit.body = -1;
   unit.anchor = nullptr;

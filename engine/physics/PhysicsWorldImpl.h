@@ -11,6 +11,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/InPlace.h"
 #include "engine/physics/IslandSolverWorld.h"
 #include "engine/physics/LayerBroadphase.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -72,12 +74,15 @@ struct MovingPairDispatcher : btCollisionDispatcher {
 };
 
 struct PhysicsWorld::Impl {
+  static constexpr std::size_t kShapeBytes =
+      std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+                sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)});
   // One registered collider. The slot lives as long as the component, so enabling and
   // disabling again reuses its shape.
   struct Member {
     Collider* collider = nullptr;
     uint64_t id = 0;
-    std::unique_ptr<btConvexShape> shape;
+    InPlace<btConvexShape, kShapeBytes> shape;  // rebuilt for a new size without allocating
     ColliderShape described;
     glm::vec3 scale{0};
     int unit = -1;                                   // -1: not in the world (disabled)
@@ -96,6 +101,9 @@ struct PhysicsWorld::Impl {
     int layer = 0;
     bool trigger = false;
     bool listens = false;  // a component on its object wants OnTriggerEnter
+    // How many components its object had when `listens` was worked out. Components are only
+    // ever added to an object, so the answer holds while the count stays.
+    size_t componentsSeen = ~size_t{0};
     uint32_t stamp = 0;    // the last query that reported it
   };
   // One broad-phase entry: the colliders of one root object, layer and trigger flag, or of one
@@ -132,7 +140,8 @@ struct PhysicsWorld::Impl {
   };
   struct Joint {
     ConeTwistJoint* component = nullptr;
-    std::unique_ptr<btConeTwistConstraint> constraint;
+    // Made again in place each time both bodies enter the world (a released ragdoll).
+    InPlace<btConeTwistConstraint, sizeof(btConeTwistConstraint)> constraint;
     int bodyA = -1, bodyB = -1;
   };
   struct Pair {
@@ -160,10 +169,15 @@ struct PhysicsWorld::Impl {
   std::vector<int> freeJoints;
   uint64_t nextId = 1;
   int unitsInUseBelow = 0;  // every unit with a lower index is in use
+  Room reserved;            // what Reserve asked for, largest of each kind
+  int reservedUnits = 0;
+  bool warnedFull[4] = {};  // "Physics pool full" logged, by kind (PoolKind)
 
   // Scratch kept between calls so steady-state queries and steps allocate nothing.
   btAlignedObjectArray<const btDbvtNode*> stackOuter, stackInner;
   std::vector<int> toReplace;
+  std::vector<Collider*> ownColliders;  // a body's own colliders, as it joins
+  std::vector<int> leftMembers;         // a leaving body's members
   std::vector<int> awake;       // the bodies the last step moved, in writeOrder
   std::vector<int> writeOrder;  // every body, parents before children
   bool writeOrderDirty = true;
@@ -187,6 +201,11 @@ struct PhysicsWorld::Impl {
   int FreeUnit();  // an unused unit, or a new one
   void UnitFreed(int index);  // the unit at `index` may now be unused
   int NewUnit();
+  enum PoolKind { kColliders, kBodies, kJoints, kUnits };
+  // Logs once per kind that a slot is made during play although room was reserved.
+  void PoolFull(PoolKind kind, int reservedCount);
+  int FreeUnits() const;
+  void MakeRigid(Body& body);
   void Attach(int slot);
   void Detach(int slot);
   void BuildShape(Member& member);

@@ -16,6 +16,7 @@ void PhysicsWorld::AddJoint(ConeTwistJoint& component) {
     slot = impl.freeJoints.back();
     impl.freeJoints.pop_back();
   } else {
+    impl.PoolFull(Impl::kJoints, impl.reserved.joints);
     slot = static_cast<int>(impl.joints.size());
     impl.joints.push_back(std::make_unique<Impl::Joint>());
   }
@@ -61,7 +62,7 @@ void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
                                Bt(transform.TransformPoint(component.anchor)));
   const btTransform frameA = a.rigid->getWorldTransform().inverse() * jointWorld;
   const btTransform frameB = b.rigid->getWorldTransform().inverse() * jointWorld;
-  joint.constraint = std::make_unique<btConeTwistConstraint>(*a.rigid, *b.rigid, frameA, frameB);
+  joint.constraint.emplace<btConeTwistConstraint>(*a.rigid, *b.rigid, frameA, frameB);
   joint.constraint->setLimit(glm::radians(component.swing1Limit),
                              glm::radians(component.swing2Limit),
                              glm::radians(component.twistLimit));

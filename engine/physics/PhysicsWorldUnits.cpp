@@ -17,6 +17,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
       slot = impl.freeMembers.back();
       impl.freeMembers.pop_back();
     } else {
+      impl.PoolFull(Impl::kColliders, impl.reserved.colliders);
       slot = static_cast<int>(impl.members.size());
       impl.members.push_back(std::make_unique<Impl::Member>());
     }
@@ -29,6 +30,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   }
   Impl::Member& member = *impl.members[collider._slot];
   member.listens = impl.Listens(collider.gameObject());
+  member.componentsSeen = collider.gameObject().components().size();
   impl.Refresh(collider._slot);
 }
 
@@ -86,6 +88,7 @@ int PhysicsWorld::Impl::FreeUnit() {
       return static_cast<int>(i);
     }
   }
+  PoolFull(kUnits, reservedUnits);
   const int made = NewUnit();
   unitsInUseBelow = made + 1;
   return made;
@@ -96,6 +99,11 @@ void PhysicsWorld::Impl::UnitFreed(int index) { unitsInUseBelow = std::min(units
 int PhysicsWorld::Impl::NewUnit() {
   auto unit = std::make_unique<Unit>();
   unit->compound = std::make_unique<btCompoundShape>(true);
+  // A first child in and out again leaves the compound's list and tree with room for one, so
+  // the body or collider that takes this unit later adds its shape without allocating.
+  static btSphereShape probe(1);
+  unit->compound->addChildShape(btTransform::getIdentity(), &probe);
+  unit->compound->removeChildShapeByIndex(0);
   units.push_back(std::move(unit));
   return static_cast<int>(units.size()) - 1;
 }
@@ -152,11 +160,10 @@ void PhysicsWorld::Impl::BuildShape(Member& member) {
   const glm::vec3 s = glm::abs(member.scale);
   switch (d.kind) {
     case ColliderShape::Kind::Box:
-      member.shape = std::make_unique<btBoxShape>(Bt(glm::abs(d.size) * s * 0.5f));
+      member.shape.emplace<btBoxShape>(Bt(glm::abs(d.size) * s * 0.5f));
       break;
     case ColliderShape::Kind::Sphere:
-      member.shape =
-          std::make_unique<btSphereShape>(std::abs(d.radius) * std::max({s.x, s.y, s.z}));
+      member.shape.emplace<btSphereShape>(std::abs(d.radius) * std::max({s.x, s.y, s.z}));
       break;
     case ColliderShape::Kind::Capsule: {
       const int axis = std::clamp(d.direction, 0, 2);
@@ -164,9 +171,9 @@ void PhysicsWorld::Impl::BuildShape(Member& member) {
       const float radius = std::abs(d.radius) * across;
       // Bullet's capsule height leaves out the two caps.
       const float cylinder = std::max(0.0f, std::abs(d.height) * s[axis] - 2 * radius);
-      if (axis == 0) member.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-      if (axis == 1) member.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-      if (axis == 2) member.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      if (axis == 0) member.shape.emplace<btCapsuleShapeX>(radius, cylinder);
+      if (axis == 1) member.shape.emplace<btCapsuleShape>(radius, cylinder);
+      if (axis == 2) member.shape.emplace<btCapsuleShapeZ>(radius, cylinder);
       break;
     }
   }
@@ -187,7 +194,10 @@ void PhysicsWorld::Impl::PollFields() {
     Member& member = *members[slot];
     if (member.unit < 0) continue;
     const SceneObject& object = member.collider->gameObject();
-    member.listens = Listens(object);
+    if (object.components().size() != member.componentsSeen) {
+      member.componentsSeen = object.components().size();
+      member.listens = Listens(object);
+    }
     listeners += member.listens;
     bool regroup = object.layer != member.layer || member.collider->isTrigger != member.trigger ||
                    member.collider->Shape() != member.described;

@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/world/InfinityEnviorement.h"
@@ -39,6 +41,14 @@ void StickmanRagdoll::OnCreate() {
   gameObject().GetComponentsInChildren(_rbList, true);
   gameObject().GetComponentsInChildren(_colList, true);
   if (sf::SkinnedMeshRenderer* body = renderer.Get()) body->SetSharedMaterial(startMat);
+  if (auto* world = engine().FindSystem<sf::PhysicsWorld>()) {
+    std::vector<sf::ConeTwistJoint*> joints;
+    gameObject().GetComponentsInChildren(joints, true);
+    const int count = kPooled;
+    world->Reserve({static_cast<int>(_colList.size()) * count,
+                    static_cast<int>(_rbList.size()) * count,
+                    static_cast<int>(joints.size()) * count});
+  }
 }
 
 void StickmanRagdoll::Active(bool explode) {
@@ -73,6 +83,11 @@ sf::Routine StickmanRagdoll::delayDead() {
     if (sf::Transform* point = groundUnder(at)) transform().SetParent(point, true);
   }
   co_await sf::WaitSeconds{kGoneAfterGrey};
+  // Never enabled again: its bones' collider slots go back to the world's room for the next
+  // ragdolls (bodies and joints go back by themselves when switched off).
+  for (sf::Collider* collider : _colList) {
+    if (sf::PhysicsWorld* world = collider->world()) world->ReleaseCollider(*collider);
+  }
   gameObject().SetActive(false);
 }
 

@@ -62,6 +62,10 @@ class StickmanRagdoll : public sf::Component {
   // falls within one plane and can balance on its side with its limbs raised, jittering awake for
   // ever; a few hundredths of a unit a second out of that plane lets it tip over and sleep.
   static constexpr float kNudge = 0.05f;
+  // Ragdolls the physics world keeps room for, falling at once: a large monster's fall releases
+  // every stickman left on it. Each ragdoll made asks for this many of its own bodies, colliders
+  // and joints, so the frame in which they are released builds nothing.
+  static constexpr int kPooled = 200;
 
   // The stickman's death: detached keeping its world pose, made active and physical, nudged, and
   // thrown from the wave's position when `explode` (within kExplosionRadius only).
