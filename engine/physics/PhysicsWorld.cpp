@@ -13,12 +13,43 @@ namespace sf {
 namespace {
 
 std::atomic<uint64_t> gBulletAllocations{0};
+
+// Bullet's trees allocate a node for every leaf inserted and keep only one spare when leaves go:
+// a broad-phase entry or a compound child taken out and put back (a unit rebuilt, a ragdoll's
+// bone enabled) freed one node and made another. Blocks of a tree node's size are kept on a list
+// instead and handed out again, so a tree that shrinks and grows back allocates nothing. Every
+// block carries its size in a header, which is how a freed one is recognised. Bullet asks its
+// allocator for the node plus room to align it (btAlignedAllocDefault).
+constexpr size_t kHeader = 16;  // keeps malloc's 16-byte alignment for what follows
+constexpr size_t kNodeRequest = sizeof(btDbvtNode) + sizeof(void*) + 15;
+struct SpareBlock {
+  SpareBlock* next;
+};
+// Per thread, so no lock is needed; a block freed on another thread joins that thread's list.
+thread_local SpareBlock* tSpareNodes = nullptr;
+
 void* CountedAlloc(size_t size) {
+  if (size == kNodeRequest && tSpareNodes != nullptr) {
+    SpareBlock* block = tSpareNodes;
+    tSpareNodes = block->next;
+    return block;
+  }
   gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
+  auto* raw = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  if (raw == nullptr) return nullptr;
+  *reinterpret_cast<size_t*>(raw) = size;
+  return raw + kHeader;
 }
 void CountedFree(void* memory) {
-  std::free(memory);
+  if (memory == nullptr) return;
+  unsigned char* raw = static_cast<unsigned char*>(memory) - kHeader;
+  if (*reinterpret_cast<const size_t*>(raw) == kNodeRequest) {
+    auto* block = static_cast<SpareBlock*>(memory);
+    block->next = tSpareNodes;
+    tSpareNodes = block;
+    return;
+  }
+  std::free(raw);
 }
 
 }  // namespace
