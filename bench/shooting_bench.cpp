@@ -13,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/enemies/BossManager.h"
 #include "game/enemies/JuniorStickmanHolder.h"
 #include "game/enemies/StickmanHolder.h"
 #include "game/framework/GameContent.h"
@@ -31,11 +32,34 @@ std::unique_ptr<sf::ObjectTemplate> ProjectileTemplate() {
                              "bench projectile");
 }
 
+// What a struck holder falls as: a ragdoll of no bones, so the bench times the projectiles and
+// not falling bodies.
+std::unique_ptr<sf::ObjectTemplate> BonelessRagdoll() {
+  return bench::TemplateFrom(R"({"kind": "template", "root": {
+    "name": "Ragdoll", "components": [{"type": "StickmanRagdoll"}]}})",
+                             "bench ragdoll");
+}
+
+// A monster that loses no part: nothing here is severed.
+class StandInMonster : public stickfall::BossManager {
+ public:
+  void SeverBodyPart(stickfall::BodyPart::PartType) override {}
+
+ protected:
+  void SetDeathThreshold() override {}
+};
+
 void BM_500ProjectilesThrough1500HolderCapsules(benchmark::State& state) {
   stickfall::RegisterGameContent();
   sf::Engine engine;
   sf::PhysicsWorld world;
   engine.AddSystem(world);
+  // The holders' monster, as far as a holder asks: where its ragdoll comes from. It stands apart
+  // and lists none of them, so no kill here counts towards a monster's fall.
+  auto ragdoll = BonelessRagdoll();
+  auto* monsterOfAll =
+      engine.CreateObject("monster of all")->AddComponent<StandInMonster>();
+  monsterOfAll->prefRagdollStickman = ragdoll.get();
   const int enemy = sf::Layers::NameToLayer("Enemy");
   const int junior = sf::Layers::NameToLayer("juniorMonster");
   std::vector<sf::Transform*> roots;
@@ -53,7 +77,7 @@ void BM_500ProjectilesThrough1500HolderCapsules(benchmark::State& state) {
       capsule->height = 0.6f;
       capsule->isTrigger = true;
       if (monster % 2 == 0) {
-        holder->AddComponent<stickfall::StickmanHolder>();
+        holder->AddComponent<stickfall::StickmanHolder>()->bossManager = monsterOfAll;
       } else {
         holder->AddComponent<stickfall::JuniorStickmanHolder>();
       }
