@@ -32,7 +32,10 @@ DisplayCheck DisplayCheck::Run(bool screenshotsAsked, bool playsItself) {
                                                                  : "x11";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      // The connection stays open for the window, whose SDL_Init reuses it (SDL_Quit at the
+      // window's end closes both). Closing it here would leave a server with no client, and an X
+      // server with no client resets: the window's own connection, a moment later, could land in
+      // the reset and fail with "x11 not available" (seen with Xvfb under load).
       return check;
     }
     const std::string named = !x11.empty() ? "DISPLAY=" + x11 : "WAYLAND_DISPLAY=" + wayland;

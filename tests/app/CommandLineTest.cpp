@@ -222,11 +222,14 @@ TEST_F(CommandLine, AMissingAssetsFolderStopsEveryCommandWithOneLine) {
 // The X server going away under a running window (a kill tool cutting the connection ends the same
 // way): the run ends like a close request, with one line and exit 0, not SIGPIPE or Xlib's exit.
 TEST_F(CommandLine, ALostDisplayConnectionEndsTheRunLikeACloseRequest) {
-  const int display = 3000 + ::getpid() % 1000;
-  const std::string name = ":" + std::to_string(display);
-  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  std::vector<std::string> serverWords{"/usr/bin/Xvfb", name, "-screen", "0", "640x800x24",
-                                       "-nolisten", "tcp"};
+  // Xvfb picks a free display itself and writes its number once it accepts connections: a
+  // number of our own choosing could be taken, or left locked by an earlier run, and the socket
+  // file appears before the server is ready.
+  int readyEnds[2];
+  ASSERT_EQ(::pipe(readyEnds), 0);
+  const std::string readyFd = std::to_string(readyEnds[1]);
+  std::vector<std::string> serverWords{"/usr/bin/Xvfb", "-displayfd", readyFd, "-screen", "0",
+                                       "640x800x24", "-nolisten", "tcp"};
   std::vector<char*> serverArgv;
   for (std::string& word : serverWords) serverArgv.push_back(word.data());
   serverArgv.push_back(nullptr);
@@ -234,12 +237,22 @@ TEST_F(CommandLine, ALostDisplayConnectionEndsTheRunLikeACloseRequest) {
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&quiet, readyEnds[0]);
   pid_t server = 0;
   const int started = posix_spawn(&server, serverArgv[0], &quiet, nullptr, serverArgv.data(), environ);
   posix_spawn_file_actions_destroy(&quiet);
-  if (started != 0) GTEST_SKIP() << "no Xvfb";
-  for (int i = 0; i < 100 && !fs::exists(socket); ++i) ::usleep(50'000);
-  ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start on " << name;
+  ::close(readyEnds[1]);
+  if (started != 0) {
+    ::close(readyEnds[0]);
+    GTEST_SKIP() << "no Xvfb";
+  }
+  std::string displayNumber;
+  char digit = 0;
+  while (::read(readyEnds[0], &digit, 1) == 1 && digit != '\n') displayNumber += digit;
+  ::close(readyEnds[0]);
+  if (displayNumber.empty()) ::waitpid(server, nullptr, 0);
+  ASSERT_FALSE(displayNumber.empty()) << "Xvfb ended without a display";
+  const std::string name = ":" + displayNumber;
 
   std::vector<std::string> environment{"DISPLAY=" + name, "HOME=" + Data()};
   if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
