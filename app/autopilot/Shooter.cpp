@@ -8,7 +8,6 @@
 #include "engine/render/Camera.h"
 #include "game/flow/SettingsScript.h"
 #include "game/shooting/AimManager.h"
-#include "game/shooting/EnemyWaveLink.h"
 #include "game/shooting/InputPlayer.h"
 #include "game/shooting/PlayerController.h"
 
@@ -26,6 +25,7 @@ glm::vec2 RandomDisc(sf::Random& random, float radius) {
 }  // namespace
 
 void Shooter::Reset() {
+  _monster = {};
   _target = -1;
   _lastCount = -1;
   _sinceKill = 0;
@@ -36,12 +36,11 @@ void Shooter::Reset() {
 
 void Shooter::Pick(int count, const glm::vec2& marker, sf::Random& random, const Skill& skill,
                    bool away) {
-  const EnemyWaveLink* wave = EnemyWaveLink::Get();
   const sf::Camera* camera = sf::Camera::main();
   _error = RandomDisc(random, skill.offset);
   _sinceKill = 0;
   _sinceLook = skill.reaim;  // look at the new target at once
-  if (wave == nullptr || camera == nullptr || count <= 0) {
+  if (camera == nullptr || count <= 0) {
     _target = -1;
     return;
   }
@@ -53,7 +52,7 @@ void Shooter::Pick(int count, const glm::vec2& marker, sf::Random& random, const
   int best = -1;
   float bestDistance = 0;
   for (int k = 0; k < count; ++k) {
-    const glm::vec3 point = camera->WorldToScreenPoint(wave->CurrentStickmanPosition(k));
+    const glm::vec3 point = camera->WorldToScreenPoint(_monster.StickmanPosition(k));
     if (point.z <= 0) continue;  // behind the camera
     const float distance = glm::distance(glm::vec2(point), marker);
     if (best < 0 || distance < bestDistance) {
@@ -68,14 +67,23 @@ void Shooter::Step(sf::Input& input, Finger& finger, const Skill& skill, sf::Ran
                    const glm::vec2& screen) {
   const PlayerController* player = PlayerController::scr.Get();
   const AimManager* aim = AimManager::scr.Get();
-  const EnemyWaveLink* wave = EnemyWaveLink::Get();
   const sf::Camera* camera = sf::Camera::main();
-  if (player == nullptr || aim == nullptr || wave == nullptr || camera == nullptr ||
-      player->jumping || player->_isDead) {
+  if (player == nullptr || aim == nullptr || camera == nullptr || player->jumping || player->_isDead) {
     finger.Up(input);
     return;
   }
-  const int count = wave->CurrentStickmanCount();
+  // The nearest monster is chosen again at every look (and when the one shot at has no stickmen
+  // left): a junior boss walking up while another is shot is the one to turn to.
+  int count = _monster.Count();
+  if (count <= 0 || _sinceLook + 1 >= skill.reaim) {
+    const MonsterTarget nearest = MonsterTarget::Nearest(player->transform().position());
+    if (!(nearest == _monster)) {
+      _monster = nearest;
+      _target = -1;
+      _lastCount = -1;
+      count = _monster.Count();
+    }
+  }
   if (count <= 0) {
     finger.Up(input);
     _lastCount = count;
@@ -84,7 +92,8 @@ void Shooter::Step(sf::Input& input, Finger& finger, const Skill& skill, sf::Ran
   }
   const glm::vec2 marker = glm::vec2(aim->transform().position());
   if (_lastCount >= 0 && count != _lastCount) {
-    // A stickman died (or the aim moved to the next monster): the list shifted under the index.
+    // A stickman died or one more arrived: the one nearest the marker is chosen again (it may be
+    // the same), which keeps the marker's way short.
     if (count < _lastCount) _sinceKill = 0;
     _target = -1;
   }
@@ -97,7 +106,7 @@ void Shooter::Step(sf::Input& input, Finger& finger, const Skill& skill, sf::Ran
   if (_target < 0 || _target >= count) Pick(count, marker, random, skill, false);
   if (_target < 0) return;
 
-  const glm::vec3 point = camera->WorldToScreenPoint(wave->CurrentStickmanPosition(_target));
+  const glm::vec3 point = camera->WorldToScreenPoint(_monster.StickmanPosition(_target));
   if (point.z <= 0) {
     Pick(count, marker, random, skill, true);
     return;

@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autopilot/MonsterTarget.h"
+
 namespace sf {
 class Input;
 class Random;
@@ -13,7 +15,7 @@ class Finger;
 struct Skill;
 
 // The shoot phase as a player plays it: the finger held down and dragged so that the aim marker
-// sits on a live stickman of the monster the aim follows, found by its screen position. The marker
+// sits on a live stickman of the monster nearest the avatar, found by its screen position. The marker
 // moves a fraction of the finger's way, so the finger is steered by the marker's distance to the
 // goal; a finger about to leave the screen is lifted and put down again on the far side. It lets
 // go now and then, and turns to another stickman when a while of fire brought no kill (the body or
@@ -31,6 +33,7 @@ class Shooter {
   // The stickman nearest the marker on screen, or a random other one when `away` is set.
   void Pick(int count, const glm::vec2& marker, sf::Random& random, const Skill& skill, bool away);
 
+  MonsterTarget _monster;
   int _target = -1;
   int _lastCount = -1;
   int _sinceKill = 0;

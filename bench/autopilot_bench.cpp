@@ -1,0 +1,106 @@
+// The autopilot playing the first three levels of the shipped game from a new record, headless at
+// 60 frames a second, through the game's input as `stickfall autoplay` runs it. Reports what the
+// autopilot itself costs each frame (CPU time and heap allocations inside its Emit, in play and in
+// all), and how much faster than real time the whole game runs on this thread (game seconds per
+// CPU second, of the frames in play and of the whole run).
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/autopilot/Autopilot.h"
+#include "bench/AllocationCounter.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/framework/GameSession.h"
+#include "game/framework/SA.h"
+
+namespace {
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Hands the frame to the autopilot and keeps the cost of its Emit, in play apart.
+class TimedAutopilot : public sf::InputSource {
+ public:
+  explicit TimedAutopilot(stickfall::Autopilot& pilot) : _pilot(pilot) {}
+  void Emit(uint64_t frame, sf::Input& input) override {
+    const bool inPlay = stickfall::SA::IsGame();
+    bench::AllocationCounter counter;
+    const double start = CpuSeconds();
+    _pilot.Emit(frame, input);
+    const double spent = CpuSeconds() - start;
+    seconds += spent;
+    ++frames;
+    // A frame that ends a level writes its line and row; play frames are those that stay in play.
+    if (inPlay && stickfall::SA::IsGame()) {
+      playSeconds += spent;
+      playAllocations += counter.Count();
+      ++playFrames;
+    }
+  }
+
+  double seconds = 0, playSeconds = 0;
+  uint64_t frames = 0, playFrames = 0, playAllocations = 0;
+
+ private:
+  stickfall::Autopilot& _pilot;
+};
+
+void BM_AutopilotPlaysTheFirstThreeLevels(benchmark::State& state) {
+  sf::Log::SetConsoleLevel(sf::LogLevel::Warning);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("stickfall-autopilot-bench-" + std::to_string(getpid()));
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder);
+    sf::DataFolder::SetOverride(folder);
+    sf::Engine engine;
+    engine.random.Seed(1);
+    stickfall::GameSession session(engine);
+    stickfall::AutoplayRequest request;
+    request.requested = true;
+    request.levels = 3;
+    stickfall::Autopilot pilot(engine, request);
+    TimedAutopilot timed(pilot);
+    session.input.AddSource(timed);
+    session.Start();
+
+    double gameSeconds = 0, cpuSeconds = 0, playGameSeconds = 0, playCpuSeconds = 0;
+    for (uint64_t frame = 0; !engine.quitRequested && frame < 60ull * 60 * 30; ++frame) {
+      const bool inPlay = stickfall::SA::IsGame();
+      const double start = CpuSeconds();
+      engine.Step(1.0 / 60);
+      const double spent = CpuSeconds() - start;
+      cpuSeconds += spent;
+      gameSeconds += 1.0 / 60;
+      if (inPlay) {
+        playCpuSeconds += spent;
+        playGameSeconds += 1.0 / 60;
+      }
+    }
+    session.input.RemoveSource(timed);
+    state.counters["levels_won"] = pilot.exitCode() == 0 && pilot.finished() ? 3 : 0;
+    state.counters["frames"] = static_cast<double>(timed.frames);
+    state.counters["emit_us_per_frame"] = timed.seconds * 1e6 / static_cast<double>(timed.frames);
+    state.counters["play_emit_us_per_frame"] =
+        timed.playSeconds * 1e6 / static_cast<double>(timed.playFrames);
+    state.counters["play_emit_allocs_per_frame"] =
+        static_cast<double>(timed.playAllocations) / static_cast<double>(timed.playFrames);
+    state.counters["speed_in_play"] = playGameSeconds / playCpuSeconds;
+    state.counters["speed_whole_run"] = gameSeconds / cpuSeconds;
+  }
+  sf::DataFolder::SetOverride({});
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AutopilotPlaysTheFirstThreeLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
