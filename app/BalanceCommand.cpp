@@ -222,9 +222,16 @@ int Sweep(const BalanceArguments& arguments) {
               sharded ? (", shard " + arguments.shard).c_str() : "", options.jobs);
   std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<RunResult> results = BalanceSweep::Run(options);
+  int stoppedBy = 0;
+  const std::vector<RunResult> results = BalanceSweep::Run(options, stoppedBy);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (stoppedBy != 0) {
+    fs::remove_all(work, code);
+    std::fprintf(stderr, "balance: stopped by signal %d (%s) after %.1f s: its runs were stopped, "
+                 "no report written\n", stoppedBy, strsignal(stoppedBy), seconds);
+    return 128 + stoppedBy;
+  }
 
   BalanceTable table;
   SummaryInput input;

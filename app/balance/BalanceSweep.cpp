@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -31,6 +33,30 @@ std::string StatusText(int status) {
 std::string RunName(const BalanceRun& run) {
   return "skill " + SkillText(run.skill) + " seed " + std::to_string(run.seed);
 }
+
+volatile sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) { stopSignal = signal; }
+
+// Catches the signals that end a command-line run while the sweep's children play, and puts the
+// old handlers back when it goes.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &old_[i]);
+  }
+  ~StopSignals() {
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &old_[i], nullptr);
+  }
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction old_[std::size(kSignals)] {};
+};
 
 struct Running {
   size_t index = 0;
@@ -137,7 +163,9 @@ RunResult BalanceSweep::Judge(const BalancePlan& plan, const BalanceRun& run, in
   return result;
 }
 
-std::vector<RunResult> BalanceSweep::Run(const SweepOptions& options) {
+std::vector<RunResult> BalanceSweep::Run(const SweepOptions& options, int& stoppedBy) {
+  const StopSignals signals;
+  stoppedBy = 0;
   std::vector<RunResult> results(options.runs.size());
   std::vector<Running> running;
   size_t next = 0;
@@ -161,6 +189,19 @@ std::vector<RunResult> BalanceSweep::Run(const SweepOptions& options) {
     return options.runs[a].skill > options.runs[b].skill;
   });
   while (done < results.size()) {
+    if (stopSignal != 0) {
+      for (const Running& child : running) ::kill(child.pid, SIGKILL);
+      for (const Running& child : running) {
+        int status = 0;
+        while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+      }
+      stoppedBy = int(stopSignal);
+      for (RunResult& result : results) {
+        if (result.problem.empty() && !result.ok) result.problem = "stopped";
+      }
+      return results;
+    }
     while (running.size() < jobs && next < options.runs.size()) {
       const size_t index = launchOrder[next++];
       std::string problem;

@@ -37,8 +37,10 @@ struct SweepOptions {
 // plays the game's own progression from level 1, coins and weapon carried from level to level.
 class BalanceSweep {
  public:
-  // The results in the order of `options.runs`, whatever order the runs ended in.
-  static std::vector<RunResult> Run(const SweepOptions& options);
+  // The results in the order of `options.runs`, whatever order the runs ended in. An interrupt,
+  // hang-up or termination of this process stops every run it started (they would otherwise play
+  // on for minutes, orphaned, on every core) and sets `stoppedBy` to the signal.
+  static std::vector<RunResult> Run(const SweepOptions& options, int& stoppedBy);
 
   // A run's verdict: `status` is waitpid's. A run ends well when it exited 0 having won the last
   // level, or exited 1 having lost a level `kTries` times; anything else (a crash, another exit

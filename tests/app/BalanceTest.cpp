@@ -2,11 +2,14 @@
 // summary's targets on small fixed tables, and the command itself run as a designer runs it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -561,6 +564,70 @@ TEST_F(Balance, AFailedRunIsNamedAndTheReportStillComesOut) {
             std::string::npos)
       << summary;
   EXPECT_EQ(ReadText(out / "balance.csv"), std::string(BalanceTable::kHeader) + "\n");
+}
+
+// A sweep whose command is stopped (Ctrl-C, a batch engine's time limit) stops its runs with it:
+// left alone they would play on for minutes on every core, their folders never removed.
+TEST_F(Balance, StoppingTheCommandStopsItsRunsAndRemovesTheirFolders) {
+  const std::string tmp = "TMPDIR=" + folder.string();
+  std::vector<char*> envp;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with("TMPDIR=")) envp.push_back(*entry);
+  }
+  envp.push_back(const_cast<char*>(tmp.c_str()));
+  envp.push_back(nullptr);
+  std::vector<std::string> words{STICKFALL_EXECUTABLE, "balance", "--levels", "1-30", "--seeds", "2",
+                                 "--jobs", "2", "--out", (folder / "report").string()};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::string output = (folder / "output.txt").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t balance = 0;
+  ASSERT_EQ(posix_spawn(&balance, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  // Once its two runs have their folders, they are playing.
+  auto runFolders = [this] {
+    size_t count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      if (!entry.path().filename().string().starts_with("stickfall-balance-")) continue;
+      for ([[maybe_unused]] const fs::directory_entry& run : fs::directory_iterator(entry.path())) {
+        ++count;
+      }
+    }
+    return count;
+  };
+  for (int wait = 0; wait < 500 && runFolders() < 2; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(runFolders(), 2u) << ReadText(output);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(balance, SIGTERM);
+  int status = 0;
+  ::waitpid(balance, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << ReadText(output);
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << ReadText(output);
+  EXPECT_NE(ReadText(output).find("balance: stopped by signal 15 (Terminated) after"),
+            std::string::npos)
+      << ReadText(output);
+  EXPECT_EQ(runFolders(), 0u);
+  EXPECT_FALSE(fs::exists(folder / "report" / "balance.csv"));
+  // No process is left playing a run of this sweep (their arguments name the folder).
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    // Read with read(2): a process may end between the listing and the read.
+    std::string command;
+    const int file = ::open((entry.path() / "cmdline").c_str(), O_RDONLY);
+    if (file < 0) continue;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(file, buffer, sizeof(buffer))) > 0;) command.append(buffer, size_t(got));
+    ::close(file);
+    EXPECT_EQ(command.find(folder.string() + "/stickfall-balance-"), std::string::npos)
+        << entry.path() << ": " << command;
+  }
 }
 
 }  // namespace
