@@ -82,13 +82,40 @@ sf::Routine StickmanRagdoll::delayDead() {
   if (groundUnder != nullptr) {
     if (sf::Transform* point = groundUnder(at)) transform().SetParent(point, true);
   }
-  co_await sf::WaitSeconds{kGoneAfterGrey};
+  // The deadline is kept in game time, so the checks on the way do not make it late.
+  const double gone = engine().time.time() + kGoneAfterGrey;
+  bool frozen = false;
+  while (engine().time.time() + kSettleCheck < gone) {
+    co_await sf::WaitSeconds{kSettleCheck};
+    if (!frozen && Resting()) {
+      Freeze();
+      frozen = true;
+      break;
+    }
+  }
+  co_await sf::WaitSeconds{gone - engine().time.time()};
   // Never enabled again: its bones' collider slots go back to the world's room for the next
   // ragdolls (bodies and joints go back by themselves when switched off).
   for (sf::Collider* collider : _colList) {
     if (sf::PhysicsWorld* world = collider->world()) world->ReleaseCollider(*collider);
   }
   gameObject().SetActive(false);
+}
+
+bool StickmanRagdoll::Resting() const {
+  for (const sf::Rigidbody* body : _rbList) {
+    if (body->isKinematic) continue;
+    if (glm::length(body->velocity()) > kRestingSpeed ||
+        glm::length(body->angularVelocity()) > kRestingSpin) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void StickmanRagdoll::Freeze() {
+  for (sf::Rigidbody* body : _rbList) body->isKinematic = true;
+  for (sf::Collider* collider : _colList) collider->SetEnabled(false);
 }
 
 void StickmanRagdoll::ChangeMat(sf::Material* material) {

@@ -66,6 +66,14 @@ class StickmanRagdoll : public sf::Component {
   // every stickman left on it. Each ragdoll made asks for this many of its own bodies, colliders
   // and joints, so the frame in which they are released builds nothing.
   static constexpr int kPooled = 200;
+  // A dead body that has come to rest on the ground is frozen where it lies: kinematic, its
+  // colliders off, it rides the platform as a plain figure until it goes. Left physical, the
+  // platform carrying it moves its bodies every step and wakes them, so each body lying on the
+  // ground cost a full simulation for all of its nine seconds. Resting means every bone slower
+  // than these, looked at every kSettleCheck seconds once it is grey.
+  static constexpr float kRestingSpeed = 0.3f;
+  static constexpr float kRestingSpin = 1.0f;
+  static constexpr double kSettleCheck = 0.25;
 
   // The stickman's death: detached keeping its world pose, made active and physical, nudged, and
   // thrown from the wave's position when `explode` (within kExplosionRadius only).
@@ -80,6 +88,8 @@ class StickmanRagdoll : public sf::Component {
  private:
   void RagdollActive(bool active);
   sf::Routine delayDead();
+  bool Resting() const;
+  void Freeze();
 
   std::vector<sf::Rigidbody*> _rbList;
   std::vector<sf::Collider*> _colList;

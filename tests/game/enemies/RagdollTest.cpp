@@ -236,12 +236,25 @@ TEST_F(Ragdoll, NudgedFromTheSeedSoAFieldComesToRest) {
     EXPECT_LT(glm::length(a), 0.1f);
   }
 
+  // Come to rest, each body is frozen where it lies (kinematic, its colliders off) and costs the
+  // simulation nothing; one that did not rest would still be simulated and awake.
   Until(8.0);
-  int awake = 0;
+  int awake = 0, frozen = 0;
+  std::vector<glm::vec3> lying;
   for (StickmanRagdoll* ragdoll : field) {
-    for (sf::Rigidbody* body : ragdoll->rbList()) awake += !body->IsSleeping();
+    for (sf::Rigidbody* body : ragdoll->rbList()) {
+      awake += !body->IsSleeping() && !body->isKinematic;
+      frozen += body->isKinematic;
+    }
+    for (sf::Collider* collider : ragdoll->colList()) EXPECT_FALSE(collider->enabled());
+    lying.push_back(ragdoll->hips.Get()->transform().position());
   }
   EXPECT_EQ(awake, 0);
+  EXPECT_EQ(frozen, 11 * static_cast<int>(field.size()));
+  Until(9.0);
+  for (size_t i = 0; i < field.size(); ++i) {
+    EXPECT_EQ(field[i]->hips.Get()->transform().position(), lying[i]) << "frozen as it lay";
+  }
 }
 
 // The ground as the endless row lays it out: platforms 10 long end to end along z, each with its
