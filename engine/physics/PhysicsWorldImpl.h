@@ -169,6 +169,10 @@ struct PhysicsWorld::Impl {
   std::vector<int> freeJoints;
   uint64_t nextId = 1;
   int unitsInUseBelow = 0;  // every unit with a lower index is in use
+  // Every unit at this index or past it is unused. Units are taken lowest first, and the room
+  // reserved for ragdolls leaves thousands unused at the end: the sync stops here instead of
+  // walking them all on every move.
+  int unitsEnd = 0;
   Room reserved;            // what Reserve asked for, largest of each kind
   int reservedUnits = 0;
   bool warnedFull[4] = {};  // "Physics pool full" logged, by kind (PoolKind)

@@ -39,7 +39,15 @@ void MoveChild(btCompoundShape& compound, int index, const btTransform& local) {
 // Brings every unit to where its transforms are now.
 void PhysicsWorld::Impl::SyncUnits() {
   toReplace.clear();
-  for (size_t u = 0; u < units.size(); ++u) {
+  // Units freed at the end since the last sync bring the bound down (a member joining a unit
+  // below it moves nothing past it).
+  while (unitsEnd > 0) {
+    const Unit& last = *units[static_cast<size_t>(unitsEnd) - 1];
+    if (!last.members.empty() || last.body >= 0 || last.anchor != nullptr) break;
+    --unitsEnd;
+  }
+  const size_t end = static_cast<size_t>(unitsEnd);
+  for (size_t u = 0; u < end; ++u) {
     Unit& unit = *units[u];
     if (unit.members.empty()) continue;
     bool moved = false;
@@ -108,7 +116,8 @@ void PhysicsWorld::Impl::SyncUnits() {
     }
   }
   for (int slot : toReplace) Refresh(slot);
-  for (size_t u = 0; u < units.size(); ++u) {
+  // Refreshing may have taken units past the old bound.
+  for (size_t u = 0; u < static_cast<size_t>(unitsEnd); ++u) {
     if (units[u]->shapeDirty) RebuildUnit(static_cast<int>(u));
   }
 }

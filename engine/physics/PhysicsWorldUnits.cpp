@@ -85,12 +85,14 @@ int PhysicsWorld::Impl::FreeUnit() {
     const Unit& unit = *units[i];
     if (unit.members.empty() && unit.body < 0 && unit.anchor == nullptr) {
       unitsInUseBelow = static_cast<int>(i) + 1;
+      unitsEnd = std::max(unitsEnd, unitsInUseBelow);
       return static_cast<int>(i);
     }
   }
   PoolFull(kUnits, reservedUnits);
   const int made = NewUnit();
   unitsInUseBelow = made + 1;
+  unitsEnd = std::max(unitsEnd, unitsInUseBelow);
   return made;
 }
 
