@@ -60,8 +60,12 @@ void Autopilot::Emit(uint64_t /*frame*/, sf::Input& input) {
   if (SA::IsGame()) {
     const sf::Screen* screen = _engine.FindSystem<sf::Screen>();
     if (screen == nullptr) return;
-    _shooter.Step(input, _finger, _skill, _random,
-                  glm::vec2(static_cast<float>(screen->width()), static_cast<float>(screen->height())));
+    const glm::vec2 size(static_cast<float>(screen->width()), static_cast<float>(screen->height()));
+    if (size.y != _skillHeight) {  // the window may be resized
+      _skillHeight = size.y;
+      _aimSkill = _skill.Scaled(size.y);
+    }
+    _shooter.Step(input, _finger, _aimSkill, _random, size);
     return;
   }
   _finger.Up(input);

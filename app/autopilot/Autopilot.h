@@ -47,6 +47,8 @@ class Autopilot : public sf::InputSource {
   sf::Engine& _engine;
   AutoplayRequest _request;
   Skill _skill;
+  Skill _aimSkill;  // its pixel errors scaled to the screen
+  float _skillHeight = 0;
   sf::Random _random;
   LevelOutcomeWriter _csv;
   OutcomeTracker _tracker;

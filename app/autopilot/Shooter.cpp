@@ -126,7 +126,7 @@ void Shooter::Step(sf::Input& input, Finger& finger, const Skill& skill, sf::Ran
   }
   if (--_holdLeft <= 0) {
     finger.Up(input);
-    _restLeft = skill.reaction + random.Range(0, skill.reaction + 1);
+    _restLeft = skill.reaction + random.Range(0, 3 * skill.reaction + 1);
     return;
   }
   if (InputPlayer::scr && !InputPlayer::scr->isAim) {

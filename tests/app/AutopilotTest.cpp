@@ -132,6 +132,32 @@ TEST_F(Autopilot, WithoutADisplayTheGamePlaysItselfThreeLevelsAndEnds) {
   ExpectFirstThreeWon(LevelLines(run.output));
 }
 
+TEST_F(Autopilot, ALevelLostAsOftenAsAllowedEndsTheRunWithExitCodeOne) {
+  // The last level with the first pistol, the weakest player and no merging: it cannot be won.
+  ASSERT_EQ(RunStickfall({"save", "set", "level=29", "--data-dir", folder.string()}).exitCode, 0);
+  const std::string csv = (folder / "run.csv").string();
+  const RunOutput run =
+      RunStickfall({"autoplay", "--skill", "0", "--no-merge", "--max-tries", "1", "--data-dir",
+                    folder.string(), "--csv", csv});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  const std::vector<LevelLine> lines = LevelLines(run.output);
+  ASSERT_EQ(lines.size(), 1u) << run.output;
+  EXPECT_EQ(lines[0].level, 30);
+  EXPECT_EQ(lines[0].result, "lost");
+  std::ifstream file(csv);
+  std::string header, row;
+  ASSERT_TRUE(std::getline(file, header));
+  ASSERT_TRUE(std::getline(file, row));
+  const std::vector<std::string> fields = Split(row, ',');
+  ASSERT_EQ(fields.size(), 15u) << row;
+  EXPECT_EQ(fields[3], "1");     // attempt
+  EXPECT_EQ(fields[4], "lost");  // result
+  EXPECT_EQ(fields[12], "0") << "--no-merge merges nothing";
+  EXPECT_FALSE(std::getline(file, row)) << "one try was allowed";
+  const RunOutput record = RunStickfall({"save", "show", "--data-dir", folder.string()});
+  EXPECT_NE(record.output.find("\"level\": 29"), std::string::npos) << record.output;
+}
+
 TEST_F(Autopilot, ACsvFileThatCannotBeWrittenStopsTheRunBeforeItPlays) {
   const RunOutput run = RunStickfall({"autoplay", "--data-dir", folder.string(), "--csv",
                                       (folder / "missing" / "run.csv").string()});
