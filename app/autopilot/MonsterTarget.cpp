@@ -38,7 +38,7 @@ Boss* NearestIn(const std::vector<sf::Ref<Boss>>& list, const glm::vec3& from, f
 
 }  // namespace
 
-MonsterTarget MonsterTarget::Nearest(const glm::vec3& from) {
+MonsterTarget MonsterTarget::Nearest(const glm::vec3& from, const MonsterTarget& current) {
   MonsterTarget target;
   const EnemyController* wave = EnemyController::scr.Get();
   if (wave == nullptr) return target;
@@ -52,7 +52,16 @@ MonsterTarget MonsterTarget::Nearest(const glm::vec3& from) {
     target = {};
     target._big = big;
   }
+  const float kept = current.Count() > 0 ? current.Distance(from) : -1;
+  if (kept >= 0 && kept <= best + kSwitchMargin) return current;
   return target;
+}
+
+float MonsterTarget::Distance(const glm::vec3& from) const {
+  if (const JuniorBoss* boss = _junior.Get()) return glm::distance(boss->transform().position(), from);
+  if (const BigBoss* boss = _big.Get()) return glm::distance(boss->transform().position(), from);
+  if (const BossManager* monster = _large.Get()) return glm::distance(monster->transform().position(), from);
+  return -1;
 }
 
 int MonsterTarget::Count() const {

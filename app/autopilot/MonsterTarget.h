@@ -15,12 +15,20 @@ namespace stickfall {
 // one about to reach the avatar; a player shoots the nearest.
 class MonsterTarget {
  public:
-  // The started, live monster with stickmen nearest `from` (the avatar); none when there is none.
-  static MonsterTarget Nearest(const glm::vec3& from);
+  // How much nearer another monster must be before the shooter turns to it: two junior bosses
+  // starting side by side are as near as each other, and turning between them at every look
+  // would send the marker back and forth without a kill while both walk up.
+  static constexpr float kSwitchMargin = 1.5f;
+
+  // The started, live monster with stickmen nearest `from` (the avatar); `current` while it is
+  // live and no other is nearer by kSwitchMargin; none when there is none.
+  static MonsterTarget Nearest(const glm::vec3& from, const MonsterTarget& current);
 
   bool operator==(const MonsterTarget& other) const = default;
   // Live stickmen on it now (0 for none or a dead monster).
   int Count() const;
+  // Distance from `from` to the monster; -1 for none.
+  float Distance(const glm::vec3& from) const;
   glm::vec3 StickmanPosition(int index) const;
 
  private:

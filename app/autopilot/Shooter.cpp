@@ -76,7 +76,7 @@ void Shooter::Step(sf::Input& input, Finger& finger, const Skill& skill, sf::Ran
   // left): a junior boss walking up while another is shot is the one to turn to.
   int count = _monster.Count();
   if (count <= 0 || _sinceLook + 1 >= skill.reaim) {
-    const MonsterTarget nearest = MonsterTarget::Nearest(player->transform().position());
+    const MonsterTarget nearest = MonsterTarget::Nearest(player->transform().position(), _monster);
     if (!(nearest == _monster)) {
       _monster = nearest;
       _target = -1;
