@@ -79,7 +79,7 @@ bool SkillsWord(const std::string& text, std::string& error) {
 }
 
 std::string SkillList(const std::vector<double>& skills) {
-  std::string text;
+  std::string text = skills.size() == 1 ? "skill " : "skills ";
   for (size_t i = 0; i < skills.size(); ++i) {
     text += (i == 0 ? "" : i + 1 == skills.size() ? " and " : ", ") + SkillText(skills[i]);
   }
@@ -216,7 +216,7 @@ int Sweep(const BalanceArguments& arguments) {
     std::fflush(stdout);
   };
   const std::string what = LevelsText(plan.firstLevel, plan.lastLevel) + ", seeds 1-" +
-                           std::to_string(plan.seeds) + ", skills " + SkillList(plan.skills) +
+                           std::to_string(plan.seeds) + ", " + SkillList(plan.skills) +
                            (arguments.noMerge ? ", never merging" : "");
   std::printf("balance: %zu runs of %s%s, %u at once\n", options.runs.size(), what.c_str(),
               sharded ? (", shard " + arguments.shard).c_str() : "", options.jobs);
@@ -388,7 +388,7 @@ int Merge(const BalanceArguments& arguments) {
   uint64_t runs = 0;
   for (uint64_t count : input.seedCounts) runs += count;
   input.table = &kept;
-  input.heading = "balance: " + LevelsText(input.firstLevel, input.lastLevel) + ", skills " +
+  input.heading = "balance: " + LevelsText(input.firstLevel, input.lastLevel) + ", " +
                   SkillList(input.skills) + ", merged from " +
                   std::to_string(arguments.merge.size()) + " CSV" +
                   (arguments.merge.size() == 1 ? "" : "s") + " (" + std::to_string(runs) +
