@@ -50,7 +50,7 @@ struct BalanceArguments {
   unsigned jobs = 0;
   std::string shard;
   bool noMerge = false;
-  double timeout = 1800;
+  double timeout = 0;  // a loaded machine can take long over a full run: no limit unless asked
   std::vector<std::string> merge;
   std::string out;
 };
