@@ -119,8 +119,8 @@ TEST_P(BossLevel, JuniorBossesThenTheBigBossesAreShotDownAndTheLevelIsWon) {
 // The second level starts one junior boss on the centre line; the fourth, two; the eighth a
 // big boss before any junior boss.
 INSTANTIATE_TEST_SUITE_P(WavePlay, BossLevel,
-                         ::testing::Values(BossLevelCase{1, 3, 1, 1}, BossLevelCase{3, 4, 1, 2},
-                                           BossLevelCase{7, 6, 2, 0}));
+                         ::testing::Values(BossLevelCase{1, 2, 1, 1}, BossLevelCase{3, 3, 1, 2},
+                                           BossLevelCase{7, 4, 2, 0}));
 
 // Each large-monster level of the game: the saved level (counted from 0) and its monster.
 class LargeLevel : public WavePlay, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
