@@ -60,12 +60,12 @@ level  monster   juniors  bigs  start  colours  junior  big     distance
 22     -         7        1     pair   1,3      normal  tough   11
 23     -         6        2     big    -        normal  tough   10
 24     spider    0        0     -      -        -       -       24
-25     -         7        1     pair   5,2      normal  tough   10
-26     -         6        1     one    -        tough   tough   10
+25     -         8        1     pair   5,2      normal  tough   10
+26     -         7        1     one    -        tough   tough   10
 27     godzilla  0        0     -      -        -       -       24
-28     -         7        1     big    -        normal  tough   10
-29     -         8        1     pair   4,1      normal  normal  10
-30     -         8        1     one    0,5      normal  tough   9
+28     -         8        1     big    -        normal  tough   10
+29     -         9        1     pair   4,1      normal  normal  10
+30     -         9        2     one    0,5      normal  tough   9
 """
 
 JUNIOR_TEMPLATES = {"normal": "Enemies/Junior Boss", "tough": "Enemies/Tough Junior Boss"}
@@ -221,7 +221,9 @@ def markdown(table):
             if row.bigs:
                 parts.append("%d %sbig" % (row.bigs, "tough " if row.big == "tough" else ""))
             wave = " + ".join(parts)
-            start = row.start
+            # The first level starts its first junior boss with its stickmen already on it,
+            # whatever the start column says.
+            start = "stickmen on it at once" if row.level == 1 else row.start
             colours = ", ".join(names[c] for c in row.colours)
         tutorial = " (tutorial)" if row.level in TUTORIAL_LEVELS else ""
         out.append("| %d%s | %s | %s | %s | %s | %s |" % (
