@@ -1,5 +1,8 @@
 #include "game/shooting/Projectile.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "game/enemies/JuniorStickmanHolder.h"
@@ -13,6 +16,8 @@ namespace stickfall {
 namespace {
 constexpr float kTargetDistance = 500;
 constexpr double kLifeSeconds = 5;
+// A trigger made tiny would take hundreds of checks a step; past this many the spacing widens.
+constexpr int kMaxSweepPieces = 32;
 }  // namespace
 
 void Projectile::OnCreate() {
@@ -24,7 +29,9 @@ void Projectile::OnCreate() {
   if (myType == ProjectileTypes::Rocket) ActivateModel();
 }
 
-void Projectile::SetStorage(AmmoStorage* storage) { _storage = storage; }
+void Projectile::SetStorage(AmmoStorage* storage) {
+  _storage = storage;
+}
 
 void Projectile::ActivateModel() {
   const bool isRocket = myType == ProjectileTypes::Rocket;
@@ -51,12 +58,39 @@ void Projectile::Launch(const glm::vec3& startPoint, const glm::vec3& targetPoin
   _closeAt = engine().time.scaledTicks() + sf::SecondsToTicks(kLifeSeconds);
 }
 
-void Projectile::OnUpdate() { DelayCloseTheProjectile(); }
+void Projectile::OnUpdate() {
+  DelayCloseTheProjectile();
+}
 
 void Projectile::Movement() {
   if (!_isMove) return;
-  tr->SetPosition(sf::Math::MoveTowards(tr->position(), targetPosition,
-                                        _speed * engine().time.fixedDeltaTime()));
+  const glm::vec3 from = tr->position();
+  const glm::vec3 to =
+      sf::Math::MoveTowards(from, targetPosition, _speed * engine().time.fixedDeltaTime());
+  tr->SetPosition(to);
+  Sweep(from, to);
+}
+
+// The trigger checks one place a step, and a step (0.9 units at 45 a second) is longer than its
+// sphere (0.35) is wide: a thin holder between two checks was flown through. The places between
+// this step's two ends are checked too, at most one radius apart: every point of the line flown
+// is inside a checked sphere, and only an object that reaches no further than the outer eighth
+// of the band the sphere sweeps (a graze) can still slip between two checks. Each is a check of
+// its own, in path order: the first that reports anything has struck (a rocket's up to three
+// from that place) and ends the sweep.
+// The path starts where the projectile stands when the step begins, so one taken from its pool
+// and launched again sweeps from its new start, never from where it last flew.
+void Projectile::Sweep(const glm::vec3& from, const glm::vec3& to) {
+  Trigger* trigger = _trigger.Get();
+  if (trigger == nullptr || !trigger->isActiveAndEnabled() || !(trigger->radius > 0)) return;
+  const float length = glm::distance(from, to);
+  const int pieces =
+      std::min(kMaxSweepPieces, static_cast<int>(std::ceil(length / trigger->radius)));
+  // The ends are the trigger's own checks, one this step and one the next (either order).
+  for (int i = 1; i < pieces; ++i) {
+    const float along = static_cast<float>(i) / static_cast<float>(pieces);
+    if (trigger->CheckAt(from + (to - from) * along) > 0) return;
+  }
 }
 
 void Projectile::DelayCloseTheProjectile() {

@@ -20,7 +20,8 @@ enum class ProjectileTypes { Bullet = 0, Rocket = 1 };
 
 // A bullet or rocket from a weapon's storage. Launched, it flies straight at constant speed and
 // checks its trigger every physics step; the first hit, or 5 seconds, switches it off and hands it
-// back to its storage.
+// back to its storage. Its trigger is checked along the whole path of a step, not only where the
+// step ends, so a fast projectile cannot fly through a thin target.
 class Projectile : public sf::Component {
  public:
   ProjectileTypes myType = ProjectileTypes::Bullet;
@@ -37,7 +38,9 @@ class Projectile : public sf::Component {
 
   void Launch(const glm::vec3& startPoint, const glm::vec3& targetPoint, bool isRocket);
   void Hit(sf::SceneObject& obj);
-  void CheckType(bool isRocket) { myType = isRocket ? ProjectileTypes::Rocket : ProjectileTypes::Bullet; }
+  void CheckType(bool isRocket) {
+    myType = isRocket ? ProjectileTypes::Rocket : ProjectileTypes::Bullet;
+  }
   // Switches the projectile off; the first close after a launch returns it to its storage.
   void CloseTheProjectile();
 
@@ -52,6 +55,8 @@ class Projectile : public sf::Component {
   glm::vec3 CalculateNewTargetPosition(const glm::vec3& targetPoint) const;
   void ActivateModel();
   void Movement();
+  // Checks the trigger at the places between this step's two ends, in path order.
+  void Sweep(const glm::vec3& from, const glm::vec3& to);
   // The delayed close: 5 seconds of game time after the launch, the projectile switches off. A
   // deadline read every frame rather than a routine, so a shot never takes a routine frame: with
   // 500 in flight, steady fire kept finding the shared frame pool empty.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,9 @@ namespace stickfall {
 // the first overlap the filter accepts, skipping the others. Without it, an object the owner
 // always ignores (a neighbouring boss's runner standing in the sphere) would be reported every
 // step and hide every other object there for good.
+//
+// A fast mover checks more places than its own: CheckAt tests the sphere at a point of its path
+// (see Projectile::Sweep), with the same rules as the check at its place.
 class Trigger : public sf::Component {
  public:
   using Accept = std::function<bool(sf::SceneObject&)>;
@@ -34,6 +38,8 @@ class Trigger : public sf::Component {
   sf::Event<sf::SceneObject&> onTrigger;
 
   void Check();
+  // The check with the sphere at `place`; returns how many objects it reported.
+  int CheckAt(const glm::vec3& place);
   // The filter runs only while `owner` lives; an empty filter restores the projectiles' rule.
   void SetAcceptFilter(const sf::Object* owner, Accept accept);
   bool hasAcceptFilter() const { return static_cast<bool>(_accept); }
