@@ -15,6 +15,8 @@
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/autopilot/Autopilot.h"
+#include "app/replay/ReplayPlayer.h"
+#include "app/replay/ReplayRecorder.h"
 #include "app/window/DisplayCheck.h"
 #include "app/window/WindowRunner.h"
 #include "engine/core/DataFolder.h"
@@ -87,12 +89,15 @@ int main(int argc, char** argv) {
   CLI::Option* headlessFlag =
       cli.add_flag("--headless", headless, "Run without a window (nothing is drawn)");
   cli.set_version_flag("--version", VersionText, "Print the version and the content hash");
-  cli.add_option("--frames", frames, "Stop after this many frames (0: run until stopped)")
-      ->check(WholeNumber("a frame count"));
+  CLI::Option* framesOption =
+      cli.add_option("--frames", frames, "Stop after this many frames (0: run until stopped)")
+          ->check(WholeNumber("a frame count"));
   // A seed is any 64-bit pattern, but "-3" would silently mean 18446744073709551613: refused.
-  cli.add_option("--seed", seed, "Seed of the game's random generator (0 or more)")
-      ->check(WholeNumber("a seed"));
-  cli.add_option("--data-dir", dataDir, "Folder for the save file and other data");
+  CLI::Option* seedOption =
+      cli.add_option("--seed", seed, "Seed of the game's random generator (0 or more)")
+          ->check(WholeNumber("a seed"));
+  CLI::Option* dataDirOption =
+      cli.add_option("--data-dir", dataDir, "Folder for the save file and other data");
   cli.add_flag("--real-time", realTime, "Headless: pace frames to the wall clock");
   std::vector<std::string> screenshots;
   cli.add_option("--screenshot", screenshots, "FRAME:FILE.png: write that frame to a PNG (repeatable)")
@@ -105,23 +110,44 @@ int main(int argc, char** argv) {
   bool fixedStep = false;
   cli.add_flag("--fixed-step", fixedStep, "Window: count every frame as 1/60 s (same pictures every run)");
   std::string sceneName;
-  cli.add_option("--scene", sceneName, "Start in another scene: demo (everything the renderer draws)")
+  CLI::Option* sceneOption = cli.add_option("--scene", sceneName, "Start in another scene: demo (everything the renderer draws)")
       ->check(CLI::IsMember({std::string(stickfall::DemoScene::kName)}));
   std::string deviceName;
   std::string deviceNames;
   for (const sf::DeviceProfile& profile : sf::DeviceProfile::All()) {
     deviceNames += (deviceNames.empty() ? "" : ", ") + std::string(profile.name);
   }
-  cli.add_option("--device", deviceName, "Play on a phone's screen: " + deviceNames)
+  CLI::Option* deviceOption =
+      cli.add_option("--device", deviceName, "Play on a phone's screen: " + deviceNames)
       ->check([](const std::string& name) {
         return sf::DeviceProfile::Find(name) != nullptr ? std::string() : "unknown device " + name;
       });
   bool watchContent = false;
-  cli.add_flag("--watch-content", watchContent,
-               "Reload content files edited while the game runs (development)");
+  CLI::Option* watchFlag = cli.add_flag("--watch-content", watchContent,
+                                        "Reload content files edited while the game runs (development)");
   std::string inputFile;
-  cli.add_option("--input", inputFile,
-                 "FILE: play the pointer actions of FILE by frame number (see the README)");
+  CLI::Option* inputOption =
+      cli.add_option("--input", inputFile,
+                     "FILE: play the pointer actions of FILE by frame number (see the README)");
+  // A recording needs the same content all through, and the game (not the demo scene).
+  std::string recordFile;
+  CLI::Option* recordOption =
+      cli.add_option("--record", recordFile,
+                     "FILE: write this run down (seed, content, save, every input) to replay it")
+          ->excludes(watchFlag)
+          ->excludes(sceneOption);
+  // What a replay plays with comes from its file, and its data folder is a scratch one.
+  std::string replayFile;
+  CLI::Option* replayOption = cli.add_option("--replay", replayFile,
+                 "FILE: play a recorded run again and say whether it ends in the same world")
+      ->excludes(recordOption)
+      ->excludes(inputOption)
+      ->excludes(seedOption)
+      ->excludes(framesOption)
+      ->excludes(deviceOption)
+      ->excludes(dataDirOption)
+      ->excludes(sceneOption)
+      ->excludes(watchFlag);
   stickfall::CommandResult command;
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddPrepareGridCommand(*cli.get_subcommand("assets"), command);
@@ -129,6 +155,8 @@ int main(int argc, char** argv) {
   stickfall::AddBalanceCommand(cli, command);
   stickfall::AutoplayRequest autoplay;
   stickfall::AddAutoplayCommand(cli, autoplay);
+  // A replay plays the recorded input alone.
+  cli.get_subcommand("autoplay")->excludes(replayOption);
   // The data folder must be known before a sub-command's callback runs, and a missing assets
   // folder must stop every command before it runs (help and --version come before this).
   cli.parse_complete_callback([&cli, &dataDir] {
@@ -151,6 +179,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--input %s\n", inputScript.error().c_str());
     return 1;
   }
+  // Before the engine: a replay plays on the recording's seed and save, in a scratch data folder.
+  stickfall::ReplayPlayer replay;
+  const bool replaying = !replayFile.empty();
+  if (replaying) {
+    std::string message;
+    if (!replay.Load(replayFile)) {
+      std::fprintf(stderr, "--replay %s\n", replay.error().c_str());
+      return 1;
+    }
+    if (!replay.SameContent(message)) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+      return 1;
+    }
+    if (!replay.PrepareDataFolder()) {
+      std::fprintf(stderr, "--replay: %s\n", replay.error().c_str());
+      return 1;
+    }
+    seed = replay.file().seed;
+    frames = replay.file().frames;
+  }
 
   sf::Engine engine;
   engine.random.Seed(seed);
@@ -159,6 +207,22 @@ int main(int argc, char** argv) {
   sessionOptions.watchContent = watchContent;
   stickfall::GameSession session(engine, sessionOptions);
   const sf::DeviceProfile* device = sf::DeviceProfile::Find(deviceName);
+  if (replaying) {
+    const stickfall::ReplayFile::Screen& boot = replay.file().screen;
+    session.screen.SetSize(boot.width, boot.height, boot.safeArea);
+    device = &replay.WindowProfile();
+  }
+  // A recording in the window keeps the screen the window opens with (405 by 720 unless
+  // --device), so resizing the window scales the picture instead of changing the game.
+  const sf::DeviceProfile windowScreen{"window", 405, 720, {0, 0, 405, 720}, "the window"};
+  stickfall::ReplayRecorder recorder;
+  if (!recordFile.empty()) {
+    if (device == nullptr) device = &windowScreen;
+    if (!recorder.Begin(recordFile, seed, 1.0 / 60.0, session.screen)) {
+      std::fprintf(stderr, "--record: %s\n", recorder.error().c_str());
+      return 1;
+    }
+  }
   if (sceneName.empty()) {
     // The game: the boot scene, then the game scene once loading is done.
     if (!session.Start()) return 1;
@@ -175,14 +239,15 @@ int main(int argc, char** argv) {
 
   if (autoplay.requested && !autoplay.window) headless = true;
   // With no display and nothing else to play, the game plays itself a few levels.
-  const bool playsItself = !autoplay.requested && inputFile.empty() && sceneName.empty();
+  const bool playsItself =
+      !autoplay.requested && !replaying && inputFile.empty() && sceneName.empty();
   if (!headless) {
     const stickfall::DisplayCheck display =
         stickfall::DisplayCheck::Run(!screenshots.empty(), playsItself);
     if (!display.message.empty()) std::fprintf(stderr, "%s\n", display.message.c_str());
     if (display.outcome == stickfall::DisplayCheck::Outcome::Headless) {
       headless = true;
-      realTime = !playsItself;  // a script plays as a player would, second for second
+      realTime = !playsItself && !replaying;  // a script plays as a player would
       if (playsItself) {
         autoplay.requested = true;
         autoplay.levels = 3;
@@ -199,26 +264,51 @@ int main(int argc, char** argv) {
     }
     session.input.AddSource(*autopilot);
   }
+  if (replaying) {
+    replay.Attach(engine, session.screen);
+    session.input.AddSource(replay);
+  }
+  if (!recordFile.empty()) recorder.Attach(engine, session.input, session.screen);
+  // The run's last words: the replay's verdict, the recording moved into place.
+  const auto finish = [&](int exitCode) {
+    session.input.RemoveSource(scriptedInput);
+    if (autopilot) {
+      session.input.RemoveSource(*autopilot);
+      if (exitCode == 0) exitCode = autopilot->exitCode();
+    }
+    if (replaying) {
+      session.input.RemoveSource(replay);
+      std::string verdict;
+      const int replayCode = replay.Finish(verdict);
+      std::printf("%s\n", verdict.c_str());
+      if (exitCode == 0) exitCode = replayCode;
+    }
+    if (!recordFile.empty() && !recorder.Finish(frames)) {
+      std::fprintf(stderr, "--record: %s\n", recorder.error().c_str());
+      if (exitCode == 0) exitCode = 1;
+    }
+    return exitCode;
+  };
   if (!headless) {
     stickfall::WindowRunOptions options;
     options.frames = frames;
-    options.fixedFrameSeconds = fixedStep ? 1.0 / 60.0 : 0.0;
+    // A recorded run, like its replay, counts every frame as the same fixed time.
+    options.fixedFrameSeconds = replaying ? replay.file().frameSeconds
+                                : fixedStep || !recordFile.empty() ? 1.0 / 60.0
+                                                                   : 0.0;
     options.device = device;
+    options.forwardInput = !replaying;
     for (const std::string& text : screenshots) {
       stickfall::ScreenshotRequest request;
       stickfall::ParseScreenshotRequest(text, request);
       options.screenshots.push_back(request);
     }
-    const int exitCode = stickfall::RunInWindow(engine, options);
-    session.input.RemoveSource(scriptedInput);
-    if (autopilot) session.input.RemoveSource(*autopilot);
-    return exitCode != 0 ? exitCode : autopilot ? autopilot->exitCode() : 0;
+    return finish(stickfall::RunInWindow(engine, options));
   }
   stickfall::HeadlessOptions options;
   options.frames = frames;
   options.realTime = realTime;
+  if (replaying) options.frameSeconds = replay.file().frameSeconds;
   stickfall::RunHeadless(engine, options);
-  session.input.RemoveSource(scriptedInput);
-  if (autopilot) session.input.RemoveSource(*autopilot);
-  return autopilot ? autopilot->exitCode() : 0;
+  return finish(0);
 }

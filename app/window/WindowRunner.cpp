@@ -53,7 +53,8 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
   engine.AddSystem(renderer);
 
   WindowEventSink sink;
-  if (sf::Input* input = engine.FindSystem<sf::Input>()) {
+  sf::Input* input = options.forwardInput ? engine.FindSystem<sf::Input>() : nullptr;
+  if (input != nullptr) {
     sink.onPointerButton = [input, &renderer](int id, bool down, glm::vec2 position) {
       const glm::vec2 point = renderer.viewport().ToScreen(position);
       if (down) {

@@ -29,6 +29,9 @@ struct WindowRunOptions {
   // When set, the game's screen is this phone's (size and safe area) and the window shows it
   // scaled; otherwise the screen is the window.
   const sf::DeviceProfile* device = nullptr;
+  // False while a replay plays: the window's mouse and keys are not handed to the game (closing
+  // the window still ends the run).
+  bool forwardInput = true;
 };
 
 // Parses "FRAME:FILE.png"; false for anything else.

@@ -19,6 +19,11 @@ class Random {
   // A float from 0 to 1, both included.
   float Value();
 
+  // The generator's whole state (with its stream), for the world hash: two runs that drew
+  // differently from here on show it even before anything moved.
+  uint64_t state() const { return _state; }
+  uint64_t stream() const { return _increment; }
+
  private:
   uint64_t _state = 0;
   uint64_t _increment = 0;

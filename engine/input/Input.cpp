@@ -11,13 +11,13 @@ namespace sf {
 Input::Input(Engine& engine) : _engine(engine) { _sources.reserve(4); }
 
 void Input::PointerDown(int id, const glm::vec2& position) {
-  Queue({Kind::Down, Key::None, id, position});
+  Queue({Kind::PointerDown, Key::None, id, position});
 }
 void Input::PointerMove(int id, const glm::vec2& position) {
-  Queue({Kind::Move, Key::None, id, position});
+  Queue({Kind::PointerMove, Key::None, id, position});
 }
 void Input::PointerUp(int id, const glm::vec2& position) {
-  Queue({Kind::Up, Key::None, id, position});
+  Queue({Kind::PointerUp, Key::None, id, position});
 }
 void Input::KeyDown(Key key) { Queue({Kind::KeyDown, key, 0, {}}); }
 void Input::KeyUp(Key key) { Queue({Kind::KeyUp, key, 0, {}}); }
@@ -39,17 +39,15 @@ PointerState* Input::Slot(int id) {
   return nullptr;
 }
 
-void Input::Queue(const RawEvent& event) {
-  if (event.kind == Kind::Move) {
+void Input::Queue(const InputEvent& event) {
+  if (event.kind == Kind::PointerMove) {
     // A long frame (a scene loading) gathers hundreds of moves, and a full queue would drop the
     // release that follows them. Only where a pointer ends up matters, so a move replaces that
     // pointer's previous one when nothing of that pointer came after it.
     for (int i = _queued - 1; i >= 0; --i) {
-      RawEvent& earlier = _queue[static_cast<size_t>(i)];
-      const bool pointerEvent = earlier.kind == Kind::Down || earlier.kind == Kind::Move ||
-                                earlier.kind == Kind::Up;
-      if (!pointerEvent || earlier.id != event.id) continue;
-      if (earlier.kind != Kind::Move) break;
+      InputEvent& earlier = _queue[static_cast<size_t>(i)];
+      if (!earlier.IsPointer() || earlier.pointer != event.pointer) continue;
+      if (earlier.kind != Kind::PointerMove) break;
       earlier.position = event.position;
       return;
     }
@@ -77,8 +75,12 @@ void Input::SampleInput() {
   _keysReleased.reset();
 
   const uint64_t frame = _engine.time.frameCount();
+  if (_recorder != nullptr) _recorder->OnFrame(frame);
   for (size_t i = 0; i < _sources.size(); ++i) _sources[i]->Emit(frame, *this);
-  for (int i = 0; i < _queued; ++i) Apply(_queue[i]);
+  for (int i = 0; i < _queued; ++i) {
+    if (_recorder != nullptr) _recorder->OnEvent(frame, _queue[i]);
+    Apply(_queue[i]);
+  }
   _queued = 0;
   _overflowReported = false;
 
@@ -94,7 +96,7 @@ void Input::SampleInput() {
   }
 }
 
-void Input::Apply(const RawEvent& event) {
+void Input::Apply(const InputEvent& event) {
   switch (event.kind) {
     case Kind::KeyDown:
       if (event.key == Key::None || event.key == Key::Count) return;
@@ -106,21 +108,21 @@ void Input::Apply(const RawEvent& event) {
       if (_keysHeld[Index(event.key)]) _keysReleased[Index(event.key)] = true;
       _keysHeld[Index(event.key)] = false;
       return;
-    case Kind::Down: {
-      PointerState* pointer = Slot(event.id);
+    case Kind::PointerDown: {
+      PointerState* pointer = Slot(event.pointer);
       if (pointer != nullptr && pointer->held) return;  // a repeated down changes nothing
       if (pointer == nullptr) {
         auto free = std::find_if(_pointers.begin(), _pointers.end(),
                                  [](const PointerState& p) { return !p.inUse; });
         if (free == _pointers.end()) {
           Log::Warning("Input: more than " + std::to_string(kMaxPointers) +
-                       " pointers at once; pointer " + std::to_string(event.id) + " ignored");
+                       " pointers at once; pointer " + std::to_string(event.pointer) + " ignored");
           return;
         }
         pointer = &*free;
         *pointer = PointerState{};
         pointer->inUse = true;
-        pointer->id = event.id;
+        pointer->id = event.pointer;
         pointer->previousPosition = event.position;
         const bool anotherPrimary = std::any_of(_pointers.begin(), _pointers.end(),
                                                 [](const PointerState& p) { return p.primary; });
@@ -133,13 +135,13 @@ void Input::Apply(const RawEvent& event) {
       pointer->position = pointer->pressPosition = event.position;
       return;
     }
-    case Kind::Move:
-      if (PointerState* pointer = Slot(event.id); pointer != nullptr && pointer->held) {
+    case Kind::PointerMove:
+      if (PointerState* pointer = Slot(event.pointer); pointer != nullptr && pointer->held) {
         pointer->position = event.position;
       }
       return;
-    case Kind::Up:
-      if (PointerState* pointer = Slot(event.id); pointer != nullptr && pointer->held) {
+    case Kind::PointerUp:
+      if (PointerState* pointer = Slot(event.pointer); pointer != nullptr && pointer->held) {
         pointer->position = event.position;
         pointer->held = false;
         pointer->released = true;

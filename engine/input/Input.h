@@ -9,6 +9,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/Key.h"
 
@@ -53,6 +55,8 @@ class Input : public EngineSystem {
 
   void AddSource(InputSource& source);
   void RemoveSource(InputSource& source);
+  // One recorder at a time (nullptr: none); it is told of every event applied from here on.
+  void SetRecorder(InputRecorder* recorder) { _recorder = recorder; }
 
   // --- read by the game ---
   bool primaryPressed() const { return _primaryPressed; }
@@ -72,21 +76,16 @@ class Input : public EngineSystem {
   void SampleInput() override;
 
  private:
-  enum class Kind : uint8_t { Down, Move, Up, KeyDown, KeyUp };
-  struct RawEvent {
-    Kind kind;
-    Key key;
-    int id;
-    glm::vec2 position;
-  };
+  using Kind = InputEvent::Kind;
   static size_t Index(Key key) { return static_cast<size_t>(key); }
-  void Queue(const RawEvent& event);
-  void Apply(const RawEvent& event);
+  void Queue(const InputEvent& event);
+  void Apply(const InputEvent& event);
   PointerState* Slot(int id);
 
   Engine& _engine;
   std::vector<InputSource*> _sources;
-  std::array<RawEvent, kMaxEventsPerFrame> _queue{};
+  InputRecorder* _recorder = nullptr;
+  std::array<InputEvent, kMaxEventsPerFrame> _queue{};
   int _queued = 0;
   bool _overflowReported = false;
   std::array<PointerState, kMaxPointers> _pointers{};
