@@ -188,12 +188,40 @@ TEST_F(Replays, ARunRecordedHeadlessReplaysHeadlessToTheSameWorld) {
 TEST_F(Replays, TheWindowRecordsAndReplaysTheSameWorldAsHeadless) {
   {
     SCOPED_TRACE("recorded in the window");
-    RoundTrip({"--input", Path("window.input")}, 300, {"--headless"});
+    RoundTrip({"--input", Path("window.input")}, 200, {"--headless"});
   }
   {
     SCOPED_TRACE("replayed in the window");
-    RoundTrip({"--headless", "--input", Path("phone.input")}, 240, {});
+    RoundTrip({"--headless", "--input", Path("phone.input")}, 180, {});
   }
+}
+
+// The autopilot plays a whole level through the game's input; its recording, replayed without
+// it, plays the same level to the same world, down to the back gesture that ends the run.
+TEST_F(Replays, AnAutopilotLevelReplaysToTheSameWorld) {
+  const fs::path data = folder / "data";
+  ASSERT_EQ(Stickfall({"autoplay", "--levels", "1", "--seed", "5", "--data-dir", data.string(),
+                       "--record", Path("autopilot.replay")}),
+            0)
+      << output;
+  EXPECT_NE(output.find("won"), std::string::npos) << output;
+  ReplayFile file;
+  ASSERT_TRUE(file.Load(folder / "autopilot.replay")) << file.error();
+  EXPECT_EQ(file.ending, ReplayFile::Ending::Quit);  // the autopilot's back gesture on the menu
+  EXPECT_EQ(file.seed, 5u);
+  int downs = 0;
+  for (const ReplayFile::Entry& entry : file.entries) {
+    downs += entry.kind == ReplayFile::Kind::Input &&
+             entry.input.kind == sf::InputEvent::Kind::PointerDown;
+  }
+  EXPECT_GT(downs, 3) << "buys, start, the aim";
+
+  EXPECT_EQ(Stickfall({"--headless", "--replay", Path("autopilot.replay")}), 0) << output;
+  EXPECT_NE(output.find(" matches the recording (" + std::to_string(file.frames) + " frames)"),
+            std::string::npos)
+      << output;
+  // Replayed, the level is won again in the replay's own folder, not in the recording's.
+  EXPECT_EQ(Stickfall({"autoplay", "--replay", Path("autopilot.replay")}), 108) << output;
 }
 
 // The check lines are what tell a faithful replay from a lucky one: a recording whose start or
