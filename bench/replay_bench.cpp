@@ -61,9 +61,20 @@ void BM_WorldHashOfALevelInPlay(benchmark::State& state) {
     ++calls;
   }
   state.counters["objects"] = static_cast<double>(level.engine.objects().size());
+  double hashed = 0;
+  for (const auto& object : level.engine.objects()) hashed += object->scene().simulated() ? 1 : 0;
+  state.counters["hashed"] = hashed;
   state.counters["allocs_per_hash"] = static_cast<double>(allocations) / static_cast<double>(calls);
 }
 BENCHMARK(BM_WorldHashOfALevelInPlay)->Unit(benchmark::kMicrosecond);
+
+// For scale: one frame of the same level, which the hash above is taken once every 60 of.
+void BM_FrameOfALevelInPlay(benchmark::State& state) {
+  PlayedLevel level;
+  for (auto _ : state) level.engine.Step(1.0 / 60);
+  state.counters["objects"] = static_cast<double>(level.engine.objects().size());
+}
+BENCHMARK(BM_FrameOfALevelInPlay)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // One pointer move written, and at every 60th frame the check line with its hash and flush, as
 // the recorder does them from inside Input.

@@ -25,7 +25,7 @@ namespace stickfall {
 //   300 90                       pointer 0 goes down at (300, 90) 34 move 0 310 120 35 up 0 310 120
 //   50 key-down space
 //   51 key-up space
-//   60 check 0x8c1d44e0b2f6a913            the world hash as frame 60 begins
+//   300 check 0x8c1d44e0b2f6a913           the world hash as frame 300 begins
 //   end 600 0x51a7c0e93d2b8f04 frames      frames played, the world hash after them, how it ended
 //
 // Frames are the run's own, 0 being its first (the numbers of --input and --screenshot); a check
@@ -36,8 +36,10 @@ class ReplayFile {
  public:
   static constexpr std::string_view kFormat = "stickfall-replay";
   static constexpr int kVersion = 1;
-  // A check line every this many frames, so a replay that drifts says near where.
-  static constexpr uint64_t kCheckInterval = 60;
+  // A check line every this many frames (5 s of play), so a replay that drifts says near where.
+  // Not more often: in a level in full swing the hash reads some 16,000 objects and costs as much
+  // as two dozen frames (bench/replay_bench.cpp).
+  static constexpr uint64_t kCheckInterval = 300;
 
   struct Screen {
     int width = 0;

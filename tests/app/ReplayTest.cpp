@@ -246,9 +246,9 @@ TEST_F(Replays, AReplayThatDriftsSaysSoAtTheFirstCheckThatDiffers) {
     uint64_t earliest;  // the first check that can see it
   };
   const Case cases[] = {
-      {"another seed", [](ReplayFile& f) { f.seed = 2; }, 60},
-      {"another save", [&](ReplayFile& f) { f.save = newRecord; }, 60},
-      {"no save", [](ReplayFile& f) { f.hasSave = false; }, 60},
+      {"another seed", [](ReplayFile& f) { f.seed = 2; }, 300},
+      {"another save", [&](ReplayFile& f) { f.save = newRecord; }, 300},
+      {"no save", [](ReplayFile& f) { f.hasSave = false; }, 300},
       {"the start button missed",
        [](ReplayFile& f) {
          for (ReplayFile::Entry& entry : f.entries) {
@@ -256,7 +256,7 @@ TEST_F(Replays, AReplayThatDriftsSaysSoAtTheFirstCheckThatDiffers) {
              entry.input.position = {5, 5};
          }
        },
-       180},
+       300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
