@@ -291,11 +291,15 @@ TEST_F(Replays, AReplayPlaysTheRecordedSaveAndLeavesThePlayersAlone) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(data)) files.push_back(entry.path());
 
-  // The player's folder is the default one for the replay, as it would be on their machine.
+  // The player's folder is the default one for the replay, as it would be on their machine; the
+  // scratch folder is made in TMPDIR and gone afterwards.
+  const fs::path scratch = folder / "tmp";
+  fs::create_directories(scratch);
   EXPECT_EQ(Stickfall({"--headless", "--replay", Path("run.replay")},
-                      {"STICKFALL_DATA_DIR=" + data.string()}),
+                      {"STICKFALL_DATA_DIR=" + data.string(), "TMPDIR=" + scratch.string()}),
             0)
       << output;
+  EXPECT_TRUE(fs::is_empty(scratch));
   EXPECT_NE(output.find("matches the recording"), std::string::npos) << output;
   EXPECT_EQ(Read(data / "save.data"), before);
   std::vector<fs::path> after;
@@ -380,6 +384,13 @@ TEST_F(Replays, OptionsAReplayTakesFromItsFileAreRefusedBesideIt) {
         << option;
     EXPECT_NE(output.find(std::string(option) + " excludes --replay"), std::string::npos) << output;
   }
+  EXPECT_EQ(Stickfall({"--headless", "--frames", "5", "--record", Path("nowhere/run.replay"),
+                       "--data-dir", Path("data")}),
+            1)
+      << output;
+  EXPECT_NE(output.find("--record: cannot write " + Path("nowhere/run.replay")), std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("Scene loaded"), std::string::npos) << output;
   EXPECT_EQ(Stickfall({"--headless", "--replay", Path("missing.replay")}), 1) << output;
   EXPECT_NE(output.find("--replay " + Path("missing.replay") + ": cannot be read"),
             std::string::npos)
