@@ -23,6 +23,7 @@
 #include "app/balance/BalanceSummary.h"
 #include "app/balance/BalanceSweep.h"
 #include "app/balance/BalanceTable.h"
+#include "tests/app/RunStickfall.h"
 
 extern char** environ;
 
@@ -331,41 +332,9 @@ TEST_F(Balance, ALevelNoRunReachedCountsAsNeverWonAndAFailedRunIsNamed) {
 
 // --- the command, run as a designer runs it ---
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;
-};
+using Outcome = test::RunOutput;
 
-Outcome Stickfall(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{STICKFALL_EXECUTABLE};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  int pipeEnds[2];
-  Outcome run;
-  if (::pipe(pipeEnds) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  if (spawned == 0) {
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) {
-      run.output.append(buffer, size_t(got));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  ::close(pipeEnds[0]);
-  return run;
-}
+Outcome Stickfall(const std::vector<std::string>& arguments) { return test::RunStickfall(arguments); }
 
 bool ChartsCanBeDrawn() {
   const char* python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
