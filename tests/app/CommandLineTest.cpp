@@ -16,6 +16,7 @@
 
 #include "game/framework/SaveCodec.h"
 #include "game/framework/SaveFile.h"
+#include "tests/app/RunStickfall.h"
 
 extern char** environ;
 
@@ -24,58 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr, interleaved as written
-};
+using Outcome = test::RunOutput;
 
 // Runs the executable with `arguments`; `unset` names environment variables taken away and
 // `set` ones added ("NAME=value").
 Outcome Stickfall(const std::vector<std::string>& arguments, const std::vector<std::string>& unset = {},
-              const std::vector<std::string>& set = {}) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    bool keep = true;
-    for (const std::string& name : unset) keep = keep && !text.starts_with(name + "=");
-    for (const std::string& added : set) {
-      keep = keep && !text.starts_with(added.substr(0, added.find('=') + 1));
-    }
-    if (keep) environment.push_back(text);
-  }
-  environment.insert(environment.end(), set.begin(), set.end());
-  std::vector<char*> envp;
-  for (std::string& text : environment) envp.push_back(text.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> words{STICKFALL_EXECUTABLE};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  int pipeEnds[2];
-  Outcome run;
-  if (::pipe(pipeEnds) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  if (spawned == 0) {
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) {
-      run.output.append(buffer, size_t(got));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  ::close(pipeEnds[0]);
-  return run;
+                  const std::vector<std::string>& set = {}) {
+  return test::RunStickfall(arguments, unset, set);
 }
 
 class CommandLine : public ::testing::Test {

@@ -21,6 +21,7 @@
 
 #include "app/replay/ReplayFile.h"
 #include "game/framework/SaveFile.h"
+#include "tests/app/RunStickfall.h"
 
 extern char** environ;
 
@@ -36,24 +37,10 @@ class Process {
   Process(const std::vector<std::string>& arguments, const fs::path& output,
           const std::vector<std::string>& set = {})
       : _output(output) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      const std::string text = *entry;
-      bool keep = true;
-      for (const std::string& added : set) {
-        keep = keep && !text.starts_with(added.substr(0, added.find('=') + 1));
-      }
-      if (keep) environment.push_back(text);
-    }
-    environment.insert(environment.end(), set.begin(), set.end());
-    std::vector<char*> envp;
-    for (std::string& text : environment) envp.push_back(text.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> words{STICKFALL_EXECUTABLE};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> environment = test::ChildEnvironment({}, set);
+    std::vector<char*> envp = test::SpawnList(environment);
+    std::vector<std::string> words = test::StickfallWords(arguments);
+    std::vector<char*> argv = test::SpawnList(words);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,

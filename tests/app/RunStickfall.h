@@ -18,24 +18,48 @@ struct RunOutput {
   std::string output;  // stdout and stderr, interleaved as written
 };
 
-// `stickfall` with `arguments`; `unset` names environment variables taken away.
-inline RunOutput RunStickfall(const std::vector<std::string>& arguments,
-                              const std::vector<std::string>& unset = {}) {
+// This process's environment without the variables `unset` names, with `set` ("NAME=value")
+// added in place of any of the same name.
+inline std::vector<std::string> ChildEnvironment(const std::vector<std::string>& unset,
+                                                 const std::vector<std::string>& set) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     bool keep = true;
     for (const std::string& name : unset) keep = keep && !text.starts_with(name + "=");
+    for (const std::string& added : set) {
+      keep = keep && !text.starts_with(added.substr(0, added.find('=') + 1));
+    }
     if (keep) environment.push_back(text);
   }
-  std::vector<char*> envp;
-  for (std::string& text : environment) envp.push_back(text.data());
-  envp.push_back(nullptr);
+  environment.insert(environment.end(), set.begin(), set.end());
+  return environment;
+}
+
+// Pointers into `words` for posix_spawn, ending with the null it wants; `words` must outlive them.
+inline std::vector<char*> SpawnList(std::vector<std::string>& words) {
+  std::vector<char*> list;
+  for (std::string& word : words) list.push_back(word.data());
+  list.push_back(nullptr);
+  return list;
+}
+
+// The executable followed by `arguments`.
+inline std::vector<std::string> StickfallWords(const std::vector<std::string>& arguments) {
   std::vector<std::string> words{STICKFALL_EXECUTABLE};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  return words;
+}
+
+// `stickfall` with `arguments`; `unset` names environment variables taken away and `set` ones
+// added ("NAME=value").
+inline RunOutput RunStickfall(const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& unset = {},
+                              const std::vector<std::string>& set = {}) {
+  std::vector<std::string> environment = ChildEnvironment(unset, set);
+  std::vector<char*> envp = SpawnList(environment);
+  std::vector<std::string> words = StickfallWords(arguments);
+  std::vector<char*> argv = SpawnList(words);
 
   RunOutput run;
   int pipeEnds[2];
