@@ -1,42 +1,12 @@
 #include "app/InputScript.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 
+#include "app/TextLine.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace stickfall {
-namespace {
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    const size_t start = line.find_first_not_of(" \t\r", at);
-    if (start == std::string_view::npos) break;
-    const size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
-    words.push_back(line.substr(start, end - start));
-    at = end;
-  }
-  return words;
-}
-
-bool WholeNumber(std::string_view word, uint64_t& value) {
-  const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, value);
-  return !word.empty() && error == std::errc() && stop == end;
-}
-
-bool Coordinate(std::string_view word, float& value) {
-  const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, value);
-  return !word.empty() && error == std::errc() && stop == end && std::isfinite(value);
-}
-
-}  // namespace
-
 bool InputScript::Read(std::string_view text) {
   _actions.clear();
   _error.clear();
@@ -60,7 +30,7 @@ bool InputScript::Read(std::string_view text) {
     if (words.empty()) continue;
 
     Action action;
-    if (!WholeNumber(words[0], action.frame)) {
+    if (!Number(words[0], action.frame)) {
       return refuse(number, "expected a frame number (0 or more) first, not \"" +
                                 std::string(words[0]) + "\"");
     }
@@ -82,8 +52,8 @@ bool InputScript::Read(std::string_view text) {
     const bool positionOptional = action.kind == Kind::Release;
     if (words.size() == 2 && positionOptional) {
       action.position = last;
-    } else if (words.size() != 4 || !Coordinate(words[2], action.position.x) ||
-               !Coordinate(words[3], action.position.y)) {
+    } else if (words.size() != 4 || !Number(words[2], action.position.x) ||
+               !Number(words[3], action.position.y)) {
       return refuse(number, "expected FRAME " + std::string(verb) + " X Y" +
                                 (positionOptional ? " or FRAME release" : "") +
                                 ", with X and Y in screen pixels");

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/TextLine.h"
+
 namespace stickfall {
 namespace {
 
@@ -22,32 +24,6 @@ constexpr std::array<std::string_view, sf::kKeyCount> kKeyNames{
 
 constexpr std::string_view kBase64 =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    const size_t start = line.find_first_not_of(" \t\r", at);
-    if (start == std::string_view::npos) break;
-    const size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
-    words.push_back(line.substr(start, end - start));
-    at = end;
-  }
-  return words;
-}
-
-template <class T>
-bool Number(std::string_view word, T& value, int base = 10) {
-  const char* end = word.data() + word.size();
-  std::from_chars_result result;
-  if constexpr (std::is_floating_point_v<T>) {
-    result = std::from_chars(word.data(), end, value);
-    if (!std::isfinite(value)) return false;
-  } else {
-    result = std::from_chars(word.data(), end, value, base);
-  }
-  return !word.empty() && result.ec == std::errc() && result.ptr == end;
-}
 
 bool Hash(std::string_view word, uint64_t& value) {
   if (word.size() != 18 || !word.starts_with("0x")) return false;
