@@ -89,6 +89,11 @@ BoardPlayer::Plan BoardPlayer::Next(const GameView& view, bool merge) {
   const MergeManager* manager = MergeManager::scr.Get();
   if (_failures >= 3 || manager == nullptr) return plan;
 
+  // With the last weapon armed nothing on the board can ever reach the avatar: a player stops
+  // buying and starts, and the coins are kept.
+  const int weapon = board.types[kWeaponSlot];
+  if (weapon >= kTopType) return plan;
+
   int empty = -1;
   const size_t cells = std::min<size_t>(manager->cells.size(), kWeaponSlot);
   for (size_t k = 0; k < cells && empty < 0; ++k) empty = board.types[k] < 0 ? static_cast<int>(k) : -1;
@@ -99,7 +104,6 @@ BoardPlayer::Plan BoardPlayer::Next(const GameView& view, bool merge) {
     return plan;
   }
 
-  const int weapon = board.types[kWeaponSlot];
   if (merge) {
     // The lowest equal pair on the board, else a board piece equal to the weapon: that merge
     // lands on the weapon cell and arms the avatar with the type above.

@@ -10,9 +10,9 @@ class GameView;
 
 // The merge phase as a player plays it: buy while the coins allow and a cell is free, merge equal
 // pieces (the lowest pair first, the weapon cell's piece counting as one of them), move the best
-// piece onto the weapon cell, then start. It only reads the board; what it decides is played by
-// the finger. A move the board did not answer three times ends the phase with start, so a board
-// that refuses a gesture cannot hold the run for ever.
+// piece onto the weapon cell, then start; once the last weapon is armed it only starts. It only
+// reads the board; what it decides is played by the finger. A move the board did not answer three
+// times ends the phase with start, so a board that refuses a gesture cannot hold the run for ever.
 class BoardPlayer {
  public:
   enum class Action { None, Buy, Merge, Arm, Start };

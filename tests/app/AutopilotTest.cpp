@@ -158,6 +158,41 @@ TEST_F(Autopilot, ALevelLostAsOftenAsAllowedEndsTheRunWithExitCodeOne) {
   EXPECT_NE(record.output.find("\"level\": 29"), std::string::npos) << record.output;
 }
 
+TEST_F(Autopilot, BuysOnlyWhileABetterWeaponCanStillBeMerged) {
+  // The same late save and coins, the avatar armed with the seventh or the last (eighth) weapon:
+  // below the last one a bought piece can still be merged up into it, past it coins are kept.
+  struct Case {
+    int weaponLevel;
+    bool buys;
+  };
+  for (const Case& c : {Case{6, true}, Case{7, false}}) {
+    SCOPED_TRACE("weaponLevel " + std::to_string(c.weaponLevel));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_EQ(RunStickfall({"save", "set", "level=17", "coins=5000",
+                            "weaponLevel=" + std::to_string(c.weaponLevel), "--data-dir",
+                            folder.string()})
+                  .exitCode,
+              0);
+    const std::string csv = (folder / "run.csv").string();
+    const RunOutput run = RunStickfall({"autoplay", "--seed", "1", "--max-tries", "1",
+                                        "--data-dir", folder.string(), "--csv", csv});
+    std::ifstream file(csv);
+    std::string header, row;
+    ASSERT_TRUE(std::getline(file, header));
+    ASSERT_TRUE(std::getline(file, row)) << run.output;
+    const std::vector<std::string> fields = Split(row, ',');
+    ASSERT_EQ(fields.size(), 15u) << row;
+    EXPECT_EQ(fields[11], std::to_string(c.weaponLevel)) << "weapon type";
+    if (c.buys) {
+      EXPECT_GT(std::stoi(fields[9]), 0) << "coins spent: " << row;
+    } else {
+      EXPECT_EQ(fields[9], "0") << "coins spent: " << row;
+      EXPECT_EQ(fields[12], "0") << "merges: " << row;
+    }
+  }
+}
+
 TEST_F(Autopilot, ACsvFileThatCannotBeWrittenStopsTheRunBeforeItPlays) {
   const RunOutput run = RunStickfall({"autoplay", "--data-dir", folder.string(), "--csv",
                                       (folder / "missing" / "run.csv").string()});
