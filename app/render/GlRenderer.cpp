@@ -19,13 +19,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/Screen.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Outline.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Shadow.h"
-#include "engine/ui/Text.h"
 
 namespace stickfall {
 namespace {
@@ -69,17 +62,15 @@ GlRenderer::GlRenderer(sf::Engine& engine) : _engine(engine) {
   _skinnedVertices.reserve(kMaxSkinnedVertices);
   _skinnedIndices.reserve(kMaxSkinnedIndices);
   _particleData.reserve(static_cast<size_t>(kMaxParticles) * 2);
-  _ui.reserve(static_cast<size_t>(kMaxInterfaceQuads) * 4);
-  _canvases.reserve(64);
 }
 
 GlRenderer::~GlRenderer() {
   if (!_ready) return;
   const unsigned buffers[] = {_instanceBuffer, _skinnedBuffer, _skinnedIndexBuffer,
-                              _particleBuffer, _uiBuffer, _uiIndexBuffer};
-  glDeleteBuffers(6, buffers);
-  const unsigned arrays[] = {_skinnedArray, _particleArray, _uiArray};
-  glDeleteVertexArrays(3, arrays);
+                              _particleBuffer};
+  glDeleteBuffers(4, buffers);
+  const unsigned arrays[] = {_skinnedArray, _particleArray};
+  glDeleteVertexArrays(2, arrays);
 }
 
 bool GlRenderer::Init() {
@@ -88,7 +79,7 @@ bool GlRenderer::Init() {
       !_skinnedProgram.Build("figures", {shaders::kMeshLighting, shaders::kSkinnedVertex},
                              shaders::kMeshFragment) ||
       !_particleProgram.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment) ||
-      !_uiProgram.Build("interface", shaders::kUiVertex, shaders::kUiFragment)) {
+      !_interface.Init()) {
     return false;
   }
   for (auto [program, uniforms] : {std::pair{&_meshProgram, &_meshUniforms},
@@ -104,9 +95,6 @@ bool GlRenderer::Init() {
   _uParticleViewProjection = _particleProgram.Uniform("u_viewProjection");
   _uCameraRight = _particleProgram.Uniform("u_cameraRight");
   _uCameraUp = _particleProgram.Uniform("u_cameraUp");
-  _uUiMatrix = _uiProgram.Uniform("u_matrix");
-  _uiProgram.Use();
-  glUniform1i(_uiProgram.Uniform("u_atlas"), 1);
 
   glGenBuffers(1, &_instanceBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -138,35 +126,8 @@ bool GlRenderer::Init() {
     glVertexAttribDivisor(attribute, 1);
   }
 
-  glGenVertexArrays(1, &_uiArray);
-  glBindVertexArray(_uiArray);
-  glGenBuffers(1, &_uiBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<const void*>(offsetof(UiVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<const void*>(offsetof(UiVertex, glyph)));
-  std::vector<uint32_t> quadIndices(static_cast<size_t>(kMaxInterfaceQuads) * 6);
-  for (uint32_t q = 0; q < static_cast<uint32_t>(kMaxInterfaceQuads); ++q) {
-    const uint32_t v = q * 4;
-    const uint32_t six[] = {v, v + 1, v + 2, v, v + 2, v + 3};
-    std::copy(six, six + 6, quadIndices.begin() + q * 6);
-  }
-  glGenBuffers(1, &_uiIndexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint32_t)),
-               quadIndices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
 
-  _atlas.Init();
   _ready = true;
   return true;
 }
@@ -196,20 +157,7 @@ void GlRenderer::Draw() {
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  _canvases.clear();
-  sf::Canvas::GetCanvases(_canvases);
-  _ui.clear();
-  for (sf::Canvas* canvas : _canvases) {
-    if (canvas->renderMode == sf::RenderMode::WorldSpace) AddCanvas(*canvas);
-  }
-  _worldUiEnd = _ui.size();
-  for (sf::Canvas* canvas : _canvases) {
-    if (canvas->renderMode != sf::RenderMode::WorldSpace) AddCanvas(*canvas);
-  }
-  if (!_ui.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
-    Upload(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ui.size() * sizeof(UiVertex)), _ui.data());
-  }
+  _interface.Collect(_stats);
 
   if (camera != nullptr) {
     const glm::mat4 view = camera->worldToCameraMatrix();
@@ -230,7 +178,7 @@ void GlRenderer::Draw() {
     glDepthMask(GL_FALSE);
     DrawBatches(viewProjection, cameraPosition, glm::vec3(background), true);
     glDisable(GL_CULL_FACE);
-    DrawInterface(0, _worldUiEnd, viewProjection, true);
+    _interface.DrawWorld(viewProjection, _stats);
     DrawParticles(viewProjection, view);
   }
 
@@ -238,9 +186,7 @@ void GlRenderer::Draw() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  const glm::mat4 screenMatrix = glm::ortho(0.0f, static_cast<float>(screen.width()), 0.0f,
-                                            static_cast<float>(screen.height()), -1e5f, 1e5f);
-  DrawInterface(_worldUiEnd, _ui.size(), screenMatrix, false);
+  _interface.DrawScreen(screen, _stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
@@ -461,112 +407,6 @@ void GlRenderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4&
   glUniform3fv(_uCameraUp, 1, glm::value_ptr(up));
   glBindVertexArray(_particleArray);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-  ++_stats.drawCalls;
-}
-
-void GlRenderer::AddCanvas(sf::Canvas& canvas) {
-  canvas.UpdateLayout();
-  for (const sf::Ref<sf::Graphic>& ref : canvas.graphics()) {
-    sf::Graphic* graphic = ref.Get();
-    if (graphic != nullptr && graphic->isActiveAndEnabled()) AddGraphic(*graphic);
-  }
-}
-
-void GlRenderer::AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
-                         glm::vec2 uvMax, const glm::vec4& color, bool glyph) {
-  if (_ui.size() + 4 > _ui.capacity()) {
-    Dropped("interface");
-    return;
-  }
-  const float g = glyph ? 1.0f : 0.0f;
-  // Corners counter-clockwise from the bottom-left; a glyph's texture rows run top-down.
-  _ui.push_back({glm::vec3(toWorld * glm::vec4(min.x, min.y, 0, 1)), {uvMin.x, uvMax.y}, color, g});
-  _ui.push_back({glm::vec3(toWorld * glm::vec4(max.x, min.y, 0, 1)), {uvMax.x, uvMax.y}, color, g});
-  _ui.push_back({glm::vec3(toWorld * glm::vec4(max.x, max.y, 0, 1)), {uvMax.x, uvMin.y}, color, g});
-  _ui.push_back({glm::vec3(toWorld * glm::vec4(min.x, max.y, 0, 1)), {uvMin.x, uvMin.y}, color, g});
-  ++_stats.interfaceQuads;
-}
-
-void GlRenderer::AddGraphic(sf::Graphic& graphic) {
-  if (graphic.color.a <= 0.0f) return;
-  const glm::mat4& toWorld = graphic.transform().localToWorldMatrix();
-  // Effects are copies drawn behind the graphic: a shadow once, an outline four times, then the
-  // graphic itself.
-  glm::vec2 offsets[6];
-  glm::vec4 offsetColors[6];
-  int copies = 0;
-  if (const sf::Shadow* shadow = graphic.GetComponent<sf::Shadow>();
-      shadow != nullptr && shadow->isActiveAndEnabled()) {
-    offsets[copies] = shadow->effectDistance;
-    offsetColors[copies++] = shadow->effectColor * glm::vec4(1, 1, 1, graphic.color.a);
-  }
-  if (const sf::Outline* outline = graphic.GetComponent<sf::Outline>();
-      outline != nullptr && outline->isActiveAndEnabled()) {
-    const glm::vec2 d = outline->effectDistance;
-    const glm::vec4 c = outline->effectColor * glm::vec4(1, 1, 1, graphic.color.a);
-    for (const glm::vec2 sign : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1),
-                                 glm::vec2(-1, -1)}) {
-      offsets[copies] = d * sign;
-      offsetColors[copies++] = c;
-    }
-  }
-  offsets[copies] = glm::vec2(0);
-  offsetColors[copies] = graphic.color;
-
-  if (auto* image = dynamic_cast<sf::Image*>(&graphic)) {
-    const sf::Rect drawn = image->DrawnRect();
-    if (drawn.width <= 0 || drawn.height <= 0) return;
-    for (int i = 0; i <= copies; ++i) {
-      AddQuad(toWorld, drawn.min() + offsets[i], drawn.max() + offsets[i], {}, {}, offsetColors[i],
-              false);
-    }
-    return;
-  }
-  auto* text = dynamic_cast<sf::Text*>(&graphic);
-  if (text == nullptr) return;
-  const sf::Font* font = text->fontUsed();
-  if (font == nullptr || text->text.empty()) return;
-  const sf::TextLayout& layout = text->Layout();
-  const FontAtlas::GlyphSet& glyphs = _atlas.Glyphs(*font);
-  const float size = static_cast<float>(layout.fontSize);
-  const float scale = size / FontAtlas::kBakePixels;
-  for (int i = 0; i <= copies; ++i) {
-    for (const sf::TextLine& line : layout.lines) {
-      const std::string_view bytes = std::string_view(text->text).substr(line.begin, line.end - line.begin);
-      float pen = line.x;
-      char32_t previous = 0;
-      for (size_t at = 0; at < bytes.size();) {
-        const char32_t codepoint = sf::Font::DecodeUtf8(bytes, at);
-        if (previous != 0) pen += font->Kerning(previous, codepoint, size);
-        if (const AtlasGlyph* glyph = glyphs.Find(codepoint); glyph != nullptr && glyph->drawn) {
-          const glm::vec2 min(pen + glyph->left * scale,
-                              line.baseline + (glyph->top - glyph->height) * scale);
-          const glm::vec2 max = min + glm::vec2(glyph->width, glyph->height) * scale;
-          AddQuad(toWorld, min + offsets[i], max + offsets[i], {glyph->u0, glyph->v0},
-                  {glyph->u1, glyph->v1}, offsetColors[i], true);
-        }
-        pen += font->Advance(codepoint, size);
-        previous = codepoint;
-      }
-    }
-  }
-}
-
-void GlRenderer::DrawInterface(size_t first, size_t end, const glm::mat4& matrix, bool depthTest) {
-  if (end <= first) return;
-  _uiProgram.Use();
-  glUniformMatrix4fv(_uUiMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, _atlas.texture());
-  if (depthTest) {
-    glEnable(GL_DEPTH_TEST);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-  }
-  glBindVertexArray(_uiArray);
-  const GLsizei indices = static_cast<GLsizei>((end - first) / 4 * 6);
-  glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(first / 4 * 6 * sizeof(uint32_t)));
   ++_stats.drawCalls;
 }
 

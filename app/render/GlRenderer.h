@@ -5,16 +5,15 @@
 
 #include <glm/glm.hpp>
 
-#include "app/render/FontAtlas.h"
+#include "app/render/GlInterfacePass.h"
 #include "app/render/GlMeshCache.h"
 #include "app/render/GlProgram.h"
+#include "app/render/RenderStats.h"
 #include "app/window/ScreenViewport.h"
 #include "engine/core/EngineSystem.h"
 
 namespace sf {
-class Canvas;
 class Engine;
-class Graphic;
 class Mesh;
 class Renderer;
 class SkinnedMeshRenderer;
@@ -29,16 +28,6 @@ struct Lighting {
   glm::vec3 ambient{0.42f, 0.45f, 0.52f};
   float fogStart = 35.0f;
   float fogEnd = 140.0f;
-};
-
-// What the last frame cost.
-struct RenderStats {
-  int drawCalls = 0;
-  int instances = 0;    // meshes drawn
-  int triangles = 0;
-  int particles = 0;
-  int interfaceQuads = 0;
-  int dropped = 0;      // instances, particles or quads a full buffer had no room for
 };
 
 // Draws what the engine holds, in step 8 of the frame (it is an engine system, added after every
@@ -60,7 +49,7 @@ class GlRenderer : public sf::EngineSystem {
   static constexpr int kMaxSkinnedVertices = 1 << 19;
   static constexpr int kMaxSkinnedIndices = 1 << 20;
   static constexpr int kMaxParticles = 1 << 14;
-  static constexpr int kMaxInterfaceQuads = 1 << 14;
+  static constexpr int kMaxInterfaceQuads = GlInterfacePass::kMaxQuads;
 
   explicit GlRenderer(sf::Engine& engine);
   ~GlRenderer() override;
@@ -106,12 +95,6 @@ class GlRenderer : public sf::EngineSystem {
     glm::vec3 normal;    // world, not normalised
     glm::vec4 color;
   };
-  struct UiVertex {
-    glm::vec3 position;
-    glm::vec2 uv;
-    glm::vec4 color;
-    float glyph;
-  };
 
   void CollectScene(const glm::vec3& cameraPosition);
   void BuildBatches();
@@ -121,11 +104,6 @@ class GlRenderer : public sf::EngineSystem {
   void DrawBatches(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                    const glm::vec3& fogColor, bool transparent);
   void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
-  void AddCanvas(sf::Canvas& canvas);
-  void AddGraphic(sf::Graphic& graphic);
-  void AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
-               glm::vec2 uvMax, const glm::vec4& color, bool glyph);
-  void DrawInterface(size_t first, size_t end, const glm::mat4& matrix, bool depthTest);
   void Dropped(const char* what);
 
   sf::Engine& _engine;
@@ -143,19 +121,17 @@ class GlRenderer : public sf::EngineSystem {
                       const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                       const glm::vec3& fogColor) const;
 
-  GlProgram _meshProgram, _skinnedProgram, _particleProgram, _uiProgram;
+  GlProgram _meshProgram, _skinnedProgram, _particleProgram;
   MeshUniforms _meshUniforms, _skinnedUniforms;
   int _uParticleViewProjection = -1, _uCameraRight = -1, _uCameraUp = -1;
-  int _uUiMatrix = -1;
   GlMeshCache _meshes;
-  FontAtlas _atlas;
+  GlInterfacePass _interface;  // the canvases: world-space ones in the 3D pass, screen ones last
 
   unsigned _instanceBuffer = 0;
   unsigned _skinnedArray = 0, _skinnedBuffer = 0, _skinnedIndexBuffer = 0;
   unsigned _particleArray = 0, _particleBuffer = 0;
-  unsigned _uiArray = 0, _uiBuffer = 0, _uiIndexBuffer = 0;
 
-  // Reused every frame; sized before the first (up to 8192 renderers, 64 canvases).
+  // Reused every frame; sized before the first (up to 8192 renderers).
   std::vector<MeshItem> _items;
   std::vector<Batch> _batches;
   std::vector<Instance> _instances;
@@ -165,9 +141,6 @@ class GlRenderer : public sf::EngineSystem {
   std::vector<uint32_t> _skinnedIndices;
   size_t _opaqueSkinnedIndices = 0;  // the opaque figures' indices come first
   std::vector<glm::vec4> _particleData;  // centre and size, colour: two per particle
-  std::vector<UiVertex> _ui;
-  std::vector<sf::Canvas*> _canvases;
-  size_t _worldUiEnd = 0;
 };
 
 }  // namespace stickfall

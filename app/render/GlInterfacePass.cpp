@@ -1,0 +1,221 @@
+#include "app/render/GlInterfacePass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/render/Shaders.h"
+#include "engine/core/Log.h"
+#include "engine/services/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+
+namespace stickfall {
+
+GlInterfacePass::GlInterfacePass() {
+  _vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
+  _canvases.reserve(64);
+}
+
+GlInterfacePass::~GlInterfacePass() {
+  if (!_ready) return;
+  const unsigned buffers[] = {_buffer, _indexBuffer};
+  glDeleteBuffers(2, buffers);
+  glDeleteVertexArrays(1, &_array);
+}
+
+bool GlInterfacePass::Init() {
+  if (!_program.Build("interface", shaders::kUiVertex, shaders::kUiFragment)) return false;
+  _uMatrix = _program.Uniform("u_matrix");
+  _program.Use();
+  glUniform1i(_program.Uniform("u_atlas"), 1);
+
+  glGenVertexArrays(1, &_array);
+  glBindVertexArray(_array);
+  glGenBuffers(1, &_buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, glyph)));
+  std::vector<uint32_t> quadIndices(static_cast<size_t>(kMaxQuads) * 6);
+  for (uint32_t q = 0; q < static_cast<uint32_t>(kMaxQuads); ++q) {
+    const uint32_t v = q * 4;
+    const uint32_t six[] = {v, v + 1, v + 2, v, v + 2, v + 3};
+    std::copy(six, six + 6, quadIndices.begin() + q * 6);
+  }
+  glGenBuffers(1, &_indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint32_t)),
+               quadIndices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+
+  _atlas.Init();
+  _ready = true;
+  return true;
+}
+
+void GlInterfacePass::Collect(RenderStats& stats) {
+  _vertices.clear();
+  _worldEnd = 0;
+  if (!_ready) return;
+  _canvases.clear();
+  sf::Canvas::GetCanvases(_canvases);
+  for (sf::Canvas* canvas : _canvases) {
+    if (canvas->renderMode == sf::RenderMode::WorldSpace) AddCanvas(*canvas, stats);
+  }
+  _worldEnd = _vertices.size();
+  for (sf::Canvas* canvas : _canvases) {
+    if (canvas->renderMode != sf::RenderMode::WorldSpace) AddCanvas(*canvas, stats);
+  }
+  if (!_vertices.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    // Sent at the size it has: orphaning the whole capacity each frame makes the software driver
+    // clear memory it never draws from.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                 _vertices.data(), GL_STREAM_DRAW);
+  }
+}
+
+void GlInterfacePass::DrawWorld(const glm::mat4& viewProjection, RenderStats& stats) {
+  Draw(0, _worldEnd, viewProjection, true, stats);
+}
+
+void GlInterfacePass::DrawScreen(const sf::Screen& screen, RenderStats& stats) {
+  const glm::mat4 matrix = glm::ortho(0.0f, static_cast<float>(screen.width()), 0.0f,
+                                      static_cast<float>(screen.height()), -1e5f, 1e5f);
+  Draw(_worldEnd, _vertices.size(), matrix, false, stats);
+}
+
+void GlInterfacePass::AddCanvas(sf::Canvas& canvas, RenderStats& stats) {
+  canvas.UpdateLayout();
+  for (const sf::Ref<sf::Graphic>& ref : canvas.graphics()) {
+    sf::Graphic* graphic = ref.Get();
+    if (graphic != nullptr && graphic->isActiveAndEnabled()) AddGraphic(*graphic, stats);
+  }
+}
+
+void GlInterfacePass::AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2 max,
+                              glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
+                              bool glyph, RenderStats& stats) {
+  if (_vertices.size() + 4 > _vertices.capacity()) {
+    ++stats.dropped;
+    if (!_dropReported) {
+      _dropReported = true;
+      sf::Log::Error("Renderer: the interface buffer is full; what does not fit is not drawn");
+    }
+    return;
+  }
+  const float g = glyph ? 1.0f : 0.0f;
+  // Corners counter-clockwise from the bottom-left; a glyph's texture rows run top-down.
+  _vertices.push_back({glm::vec3(toWorld * glm::vec4(min.x, min.y, 0, 1)), {uvMin.x, uvMax.y}, color, g});
+  _vertices.push_back({glm::vec3(toWorld * glm::vec4(max.x, min.y, 0, 1)), {uvMax.x, uvMax.y}, color, g});
+  _vertices.push_back({glm::vec3(toWorld * glm::vec4(max.x, max.y, 0, 1)), {uvMax.x, uvMin.y}, color, g});
+  _vertices.push_back({glm::vec3(toWorld * glm::vec4(min.x, max.y, 0, 1)), {uvMin.x, uvMin.y}, color, g});
+  ++stats.interfaceQuads;
+}
+
+void GlInterfacePass::AddGraphic(sf::Graphic& graphic, RenderStats& stats) {
+  if (graphic.color.a <= 0.0f) return;
+  const glm::mat4& toWorld = graphic.transform().localToWorldMatrix();
+  // Effects are copies drawn behind the graphic: a shadow once, an outline four times, then the
+  // graphic itself.
+  glm::vec2 offsets[6];
+  glm::vec4 offsetColors[6];
+  int copies = 0;
+  if (const sf::Shadow* shadow = graphic.GetComponent<sf::Shadow>();
+      shadow != nullptr && shadow->isActiveAndEnabled()) {
+    offsets[copies] = shadow->effectDistance;
+    offsetColors[copies++] = shadow->effectColor * glm::vec4(1, 1, 1, graphic.color.a);
+  }
+  if (const sf::Outline* outline = graphic.GetComponent<sf::Outline>();
+      outline != nullptr && outline->isActiveAndEnabled()) {
+    const glm::vec2 d = outline->effectDistance;
+    const glm::vec4 c = outline->effectColor * glm::vec4(1, 1, 1, graphic.color.a);
+    for (const glm::vec2 sign : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1),
+                                 glm::vec2(-1, -1)}) {
+      offsets[copies] = d * sign;
+      offsetColors[copies++] = c;
+    }
+  }
+  offsets[copies] = glm::vec2(0);
+  offsetColors[copies] = graphic.color;
+
+  if (auto* image = dynamic_cast<sf::Image*>(&graphic)) {
+    const sf::Rect drawn = image->DrawnRect();
+    if (drawn.width <= 0 || drawn.height <= 0) return;
+    for (int i = 0; i <= copies; ++i) {
+      AddQuad(toWorld, drawn.min() + offsets[i], drawn.max() + offsets[i], {}, {}, offsetColors[i],
+              false, stats);
+    }
+    return;
+  }
+  auto* text = dynamic_cast<sf::Text*>(&graphic);
+  if (text == nullptr) return;
+  const sf::Font* font = text->fontUsed();
+  if (font == nullptr || text->text.empty()) return;
+  const sf::TextLayout& layout = text->Layout();
+  const FontAtlas::GlyphSet& glyphs = _atlas.Glyphs(*font);
+  const float size = static_cast<float>(layout.fontSize);
+  const float scale = size / FontAtlas::kBakePixels;
+  for (int i = 0; i <= copies; ++i) {
+    for (const sf::TextLine& line : layout.lines) {
+      const std::string_view bytes = std::string_view(text->text).substr(line.begin, line.end - line.begin);
+      float pen = line.x;
+      char32_t previous = 0;
+      for (size_t at = 0; at < bytes.size();) {
+        const char32_t codepoint = sf::Font::DecodeUtf8(bytes, at);
+        if (previous != 0) pen += font->Kerning(previous, codepoint, size);
+        if (const AtlasGlyph* glyph = glyphs.Find(codepoint); glyph != nullptr && glyph->drawn) {
+          const glm::vec2 min(pen + glyph->left * scale,
+                              line.baseline + (glyph->top - glyph->height) * scale);
+          const glm::vec2 max = min + glm::vec2(glyph->width, glyph->height) * scale;
+          AddQuad(toWorld, min + offsets[i], max + offsets[i], {glyph->u0, glyph->v0},
+                  {glyph->u1, glyph->v1}, offsetColors[i], true, stats);
+        }
+        pen += font->Advance(codepoint, size);
+        previous = codepoint;
+      }
+    }
+  }
+}
+
+void GlInterfacePass::Draw(size_t first, size_t end, const glm::mat4& matrix, bool depthTest,
+                           RenderStats& stats) {
+  if (end <= first) return;
+  _program.Use();
+  glUniformMatrix4fv(_uMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, _atlas.texture());
+  if (depthTest) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glBindVertexArray(_array);
+  const GLsizei indices = static_cast<GLsizei>((end - first) / 4 * 6);
+  glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(first / 4 * 6 * sizeof(uint32_t)));
+  ++stats.drawCalls;
+}
+
+}  // namespace stickfall

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/render/FontAtlas.h"
+#include "app/render/GlProgram.h"
+#include "app/render/RenderStats.h"
+
+namespace sf {
+class Canvas;
+class Graphic;
+class Screen;
+}  // namespace sf
+
+namespace stickfall {
+
+// The interface half of the renderer: every canvas's images and texts as textured quads in one
+// stream, built once per frame before anything is drawn. World-space canvases come first in the
+// stream and are drawn inside the 3D pass, depth-tested against the scene; the screen canvases
+// follow and are drawn last, over everything, in the screen's pixels.
+//
+// The vertex buffer has a fixed size made before the first frame; quads past it are left out,
+// counted in the stats and logged once.
+class GlInterfacePass {
+ public:
+  static constexpr int kMaxQuads = 1 << 14;
+
+  GlInterfacePass();
+  ~GlInterfacePass();
+  GlInterfacePass(const GlInterfacePass&) = delete;
+  GlInterfacePass& operator=(const GlInterfacePass&) = delete;
+
+  // Needs the GL context to be current. False, logged, when the program does not build.
+  bool Init();
+
+  // Lays out every canvas and fills the stream; counts its quads and drops in `stats`.
+  void Collect(RenderStats& stats);
+  // The world-space canvases, seen through the camera; depth-tested, blending left as it is.
+  void DrawWorld(const glm::mat4& viewProjection, RenderStats& stats);
+  // The screen canvases in the screen's pixels (origin bottom-left), without depth.
+  void DrawScreen(const sf::Screen& screen, RenderStats& stats);
+
+ private:
+  struct Vertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    float glyph;
+  };
+
+  void AddCanvas(sf::Canvas& canvas, RenderStats& stats);
+  void AddGraphic(sf::Graphic& graphic, RenderStats& stats);
+  void AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+               glm::vec2 uvMax, const glm::vec4& color, bool glyph, RenderStats& stats);
+  void Draw(size_t first, size_t end, const glm::mat4& matrix, bool depthTest,
+            RenderStats& stats);
+
+  bool _ready = false;
+  bool _dropReported = false;
+  GlProgram _program;
+  int _uMatrix = -1;
+  FontAtlas _atlas;
+  unsigned _array = 0, _buffer = 0, _indexBuffer = 0;
+
+  // Reused every frame; sized before the first (up to 64 canvases).
+  std::vector<Vertex> _vertices;
+  std::vector<sf::Canvas*> _canvases;
+  size_t _worldEnd = 0;  // the world-space canvases' vertices are [0, _worldEnd)
+};
+
+}  // namespace stickfall
