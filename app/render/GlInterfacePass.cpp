@@ -12,6 +12,7 @@
 
 #include "app/render/Shaders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/services/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -40,6 +41,7 @@ bool GlInterfacePass::Init() {
   _uMatrix = _program.Uniform("u_matrix");
   _program.Use();
   glUniform1i(_program.Uniform("u_atlas"), 1);
+  glUniform1i(_program.Uniform("u_sprites"), 2);
 
   glGenVertexArrays(1, &_array);
   glBindVertexArray(_array);
@@ -55,7 +57,7 @@ bool GlInterfacePass::Init() {
                         reinterpret_cast<const void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, glyph)));
+                        reinterpret_cast<const void*>(offsetof(Vertex, kind)));
   std::vector<uint32_t> quadIndices(static_cast<size_t>(kMaxQuads) * 6);
   for (uint32_t q = 0; q < static_cast<uint32_t>(kMaxQuads); ++q) {
     const uint32_t v = q * 4;
@@ -70,6 +72,7 @@ bool GlInterfacePass::Init() {
   glBindVertexArray(0);
 
   _atlas.Init();
+  _sprites.Init(sf::Resources::Root());
   _ready = true;
   return true;
 }
@@ -116,7 +119,7 @@ void GlInterfacePass::AddCanvas(sf::Canvas& canvas, RenderStats& stats) {
 
 void GlInterfacePass::AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2 max,
                               glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
-                              bool glyph, RenderStats& stats) {
+                              Kind kind, RenderStats& stats) {
   if (_vertices.size() + 4 > _vertices.capacity()) {
     ++stats.dropped;
     if (!_dropReported) {
@@ -125,8 +128,8 @@ void GlInterfacePass::AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2
     }
     return;
   }
-  const float g = glyph ? 1.0f : 0.0f;
-  // Corners counter-clockwise from the bottom-left; a glyph's texture rows run top-down.
+  const float g = static_cast<float>(kind);
+  // Corners counter-clockwise from the bottom-left; the atlases' rows run top-down.
   _vertices.push_back({glm::vec3(toWorld * glm::vec4(min.x, min.y, 0, 1)), {uvMin.x, uvMax.y}, color, g});
   _vertices.push_back({glm::vec3(toWorld * glm::vec4(max.x, min.y, 0, 1)), {uvMax.x, uvMax.y}, color, g});
   _vertices.push_back({glm::vec3(toWorld * glm::vec4(max.x, max.y, 0, 1)), {uvMax.x, uvMin.y}, color, g});
@@ -161,12 +164,7 @@ void GlInterfacePass::AddGraphic(sf::Graphic& graphic, RenderStats& stats) {
   offsetColors[copies] = graphic.color;
 
   if (auto* image = dynamic_cast<sf::Image*>(&graphic)) {
-    const sf::Rect drawn = image->DrawnRect();
-    if (drawn.width <= 0 || drawn.height <= 0) return;
-    for (int i = 0; i <= copies; ++i) {
-      AddQuad(toWorld, drawn.min() + offsets[i], drawn.max() + offsets[i], {}, {}, offsetColors[i],
-              false, stats);
-    }
+    AddImage(*image, toWorld, offsets, offsetColors, copies, stats);
     return;
   }
   auto* text = dynamic_cast<sf::Text*>(&graphic);
@@ -190,10 +188,61 @@ void GlInterfacePass::AddGraphic(sf::Graphic& graphic, RenderStats& stats) {
                               line.baseline + (glyph->top - glyph->height) * scale);
           const glm::vec2 max = min + glm::vec2(glyph->width, glyph->height) * scale;
           AddQuad(toWorld, min + offsets[i], max + offsets[i], {glyph->u0, glyph->v0},
-                  {glyph->u1, glyph->v1}, offsetColors[i], true, stats);
+                  {glyph->u1, glyph->v1}, offsetColors[i], kGlyph, stats);
         }
         pen += font->Advance(codepoint, size);
         previous = codepoint;
+      }
+    }
+  }
+}
+
+void GlInterfacePass::AddImage(sf::Image& image, const glm::mat4& toWorld,
+                               const glm::vec2* offsets, const glm::vec4* colors, int copies,
+                               RenderStats& stats) {
+  const sf::Rect drawn = image.DrawnRect();
+  if (drawn.width <= 0 || drawn.height <= 0) return;
+  AtlasSprite sprite;
+  if (image.sprite.empty() || !_sprites.Find(image.sprite, sprite)) {
+    for (int i = 0; i <= copies; ++i) {
+      AddQuad(toWorld, drawn.min() + offsets[i], drawn.max() + offsets[i], {}, {}, colors[i],
+              kPlain, stats);
+    }
+    return;
+  }
+  const glm::vec2 uv0 = sprite.uvTopLeft, uv1 = sprite.uvBottomRight;
+  if (image.type != sf::ImageType::Sliced) {
+    // A filled image shows the part of the sprite under the filled part of its rectangle.
+    const sf::Rect whole = image.rectTransform() != nullptr ? image.rectTransform()->rect() : drawn;
+    const float from = whole.width > 0 ? (drawn.x - whole.x) / whole.width : 0.0f;
+    const float to = whole.width > 0 ? (drawn.x + drawn.width - whole.x) / whole.width : 1.0f;
+    const glm::vec2 a(uv0.x + (uv1.x - uv0.x) * from, uv0.y);
+    const glm::vec2 b(uv0.x + (uv1.x - uv0.x) * to, uv1.y);
+    for (int i = 0; i <= copies; ++i) {
+      AddQuad(toWorld, drawn.min() + offsets[i], drawn.max() + offsets[i], a, b, colors[i],
+              kSprite, stats);
+    }
+    return;
+  }
+  // Nine parts: the corners at their own size, the edges stretched one way, the middle both.
+  const float border = std::max(0.0f, std::min(image.sliceBorder,
+                                               std::min(sprite.pixels.x, sprite.pixels.y) * 0.5f));
+  const float drawnBorder = std::min(border * image.sliceScale,
+                                     std::min(drawn.width, drawn.height) * 0.5f);
+  const glm::vec2 uvBorder = (uv1 - uv0) * glm::vec2(border) / sprite.pixels;
+  const float xs[4] = {drawn.x, drawn.x + drawnBorder, drawn.x + drawn.width - drawnBorder,
+                       drawn.x + drawn.width};
+  const float ys[4] = {drawn.y + drawn.height, drawn.y + drawn.height - drawnBorder,
+                       drawn.y + drawnBorder, drawn.y};  // top-down, as the atlas's rows
+  const float us[4] = {uv0.x, uv0.x + uvBorder.x, uv1.x - uvBorder.x, uv1.x};
+  const float vs[4] = {uv0.y, uv0.y + uvBorder.y, uv1.y - uvBorder.y, uv1.y};
+  for (int i = 0; i <= copies; ++i) {
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        if (xs[column + 1] <= xs[column] || ys[row] <= ys[row + 1]) continue;
+        AddQuad(toWorld, glm::vec2(xs[column], ys[row + 1]) + offsets[i],
+                glm::vec2(xs[column + 1], ys[row]) + offsets[i], {us[column], vs[row]},
+                {us[column + 1], vs[row + 1]}, colors[i], kSprite, stats);
       }
     }
   }
@@ -206,6 +255,9 @@ void GlInterfacePass::Draw(size_t first, size_t end, const glm::mat4& matrix, bo
   glUniformMatrix4fv(_uMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, _atlas.texture());
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, _sprites.texture());
+  glActiveTexture(GL_TEXTURE0);
   if (depthTest) {
     glEnable(GL_DEPTH_TEST);
   } else {

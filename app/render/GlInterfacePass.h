@@ -8,10 +8,12 @@
 #include "app/render/FontAtlas.h"
 #include "app/render/GlProgram.h"
 #include "app/render/RenderStats.h"
+#include "app/render/SpriteAtlas.h"
 
 namespace sf {
 class Canvas;
 class Graphic;
+class Image;
 class Screen;
 }  // namespace sf
 
@@ -21,6 +23,9 @@ namespace stickfall {
 // stream, built once per frame before anything is drawn. World-space canvases come first in the
 // stream and are drawn inside the 3D pass, depth-tested against the scene; the screen canvases
 // follow and are drawn last, over everything, in the screen's pixels.
+//
+// Images with a sprite sample the sprite atlas (every picture in one texture), texts the font
+// atlas; both are bound together, so the quads of all canvases of one kind go in one call.
 //
 // The vertex buffer has a fixed size made before the first frame; quads past it are left out,
 // counted in the stats and logged once.
@@ -33,8 +38,10 @@ class GlInterfacePass {
   GlInterfacePass(const GlInterfacePass&) = delete;
   GlInterfacePass& operator=(const GlInterfacePass&) = delete;
 
-  // Needs the GL context to be current. False, logged, when the program does not build.
+  // Needs the GL context to be current. False, logged, when the program does not build. The
+  // sprites are read from the resource root's "Sprites" folder.
   bool Init();
+  const SpriteAtlas& sprites() const { return _sprites; }
 
   // Lays out every canvas and fills the stream; counts its quads and drops in `stats`.
   void Collect(RenderStats& stats);
@@ -44,17 +51,23 @@ class GlInterfacePass {
   void DrawScreen(const sf::Screen& screen, RenderStats& stats);
 
  private:
+  // What the fragment stage does with a quad: its colour alone, a glyph's distance field, or
+  // the sprite's pixels times the colour.
+  enum Kind { kPlain = 0, kGlyph = 1, kSprite = 2 };
   struct Vertex {
     glm::vec3 position;
     glm::vec2 uv;
     glm::vec4 color;
-    float glyph;
+    float kind;
   };
 
   void AddCanvas(sf::Canvas& canvas, RenderStats& stats);
   void AddGraphic(sf::Graphic& graphic, RenderStats& stats);
+  // uvMin is the texture coordinate at the quad's top-left corner, uvMax at its bottom-right.
   void AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
-               glm::vec2 uvMax, const glm::vec4& color, bool glyph, RenderStats& stats);
+               glm::vec2 uvMax, const glm::vec4& color, Kind kind, RenderStats& stats);
+  void AddImage(sf::Image& image, const glm::mat4& toWorld, const glm::vec2* offsets,
+                const glm::vec4* colors, int copies, RenderStats& stats);
   void Draw(size_t first, size_t end, const glm::mat4& matrix, bool depthTest,
             RenderStats& stats);
 
@@ -63,6 +76,7 @@ class GlInterfacePass {
   GlProgram _program;
   int _uMatrix = -1;
   FontAtlas _atlas;
+  SpriteAtlas _sprites;
   unsigned _array = 0, _buffer = 0, _indexBuffer = 0;
 
   // Reused every frame; sized before the first (up to 64 canvases).

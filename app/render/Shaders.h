@@ -97,15 +97,15 @@ inline constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_glyph;
+layout(location = 3) in float a_kind;
 uniform mat4 u_matrix;
 out vec2 v_uv;
 out vec4 v_color;
-out float v_glyph;
+out float v_kind;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
-  v_glyph = a_glyph;
+  v_kind = a_kind;
   gl_Position = u_matrix * vec4(a_position, 1.0);
 }
 )";
@@ -113,17 +113,21 @@ void main() {
 inline constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
-in float v_glyph;
+in float v_kind;
 uniform sampler2D u_atlas;
+uniform sampler2D u_sprites;
 out vec4 o_color;
 void main() {
-  float alpha = 1.0;
-  if (v_glyph > 0.5) {
+  // v_kind: 0 the colour alone, 1 a glyph's distance field, 2 a sprite's pixels times the colour.
+  vec4 color = vec4(min(v_color.rgb, vec3(1.0)), v_color.a);
+  if (v_kind > 1.5) {
+    color *= texture(u_sprites, v_uv);
+  } else if (v_kind > 0.5) {
     float d = texture(u_atlas, v_uv).r;
     float w = max(fwidth(d) * 0.7, 0.02);
-    alpha = smoothstep(0.5 - w, 0.5 + w, d);
+    color.a *= smoothstep(0.5 - w, 0.5 + w, d);
   }
-  o_color = vec4(min(v_color.rgb, vec3(1.0)), v_color.a * alpha);
+  o_color = color;
 }
 )";
 

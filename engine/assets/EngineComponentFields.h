@@ -69,7 +69,8 @@ struct EnumNames<ScreenMatchMode> {
 template <>
 struct EnumNames<ImageType> {
   static constexpr std::pair<const char*, ImageType> values[] = {{"Simple", ImageType::Simple},
-                                                                 {"Filled", ImageType::Filled}};
+                                                                 {"Filled", ImageType::Filled},
+                                                                 {"Sliced", ImageType::Sliced}};
 };
 template <>
 struct EnumNames<FillOrigin> {
@@ -289,6 +290,8 @@ inline void Reflect<Image>(Reflector<Image>& r) {
   r.Field("type", &Image::type);
   r.Field("fillOrigin", &Image::fillOrigin);
   r.Field("fillAmount", &Image::fillAmount).Range(0, 1);
+  r.Field("sliceBorder", &Image::sliceBorder).Range(0, 4096);
+  r.Field("sliceScale", &Image::sliceScale).Range(0.01f, 100);
 }
 template <>
 inline void Reflect<Text>(Reflector<Text>& r) {
