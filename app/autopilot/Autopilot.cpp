@@ -65,7 +65,7 @@ void Autopilot::Emit(uint64_t /*frame*/, sf::Input& input) {
       _skillHeight = size.y;
       _aimSkill = _skill.Scaled(size.y);
     }
-    _shooter.Step(input, _finger, _aimSkill, _random, size);
+    _shooter.Step(input, _finger, _aimSkill, _random, size, _view);
     return;
   }
   _finger.Up(input);

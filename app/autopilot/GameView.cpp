@@ -31,6 +31,18 @@ bool ViewButton::Shown() const {
   return corners[2].x - corners[0].x > 1 && corners[2].y - corners[0].y > 1;
 }
 
+bool ViewButton::Near(const glm::vec2& at, float margin) const {
+  if (!Shown()) return false;
+  glm::vec3 corners[4];
+  rect->GetWorldCorners(corners);
+  return at.x > corners[0].x - margin && at.x < corners[2].x + margin &&
+         at.y > corners[0].y - margin && at.y < corners[2].y + margin;
+}
+
+bool GameView::KeepOff(const glm::vec2& at, float margin) const {
+  return _forceWin.Near(at, margin) || _forceLose.Near(at, margin);
+}
+
 glm::vec2 ViewButton::Centre() const {
   if (!rect) return glm::vec2(0);
   glm::vec3 corners[4];
@@ -50,6 +62,8 @@ bool GameView::Refresh() {
   next = FindButton(scene, "Win/Next Button");
   retry = FindButton(scene, "Lose/Retry Button");
   weaponClose = FindButton(scene, "Weapon/Close Button");
+  _forceWin = FindButton(scene, "Game/Dev Controls/Force Win");
+  _forceLose = FindButton(scene, "Game/Dev Controls/Force Lose");
   buyButton = buy.object ? buy.object->GetComponent<WeaponBtn>() : nullptr;
   return true;
 }

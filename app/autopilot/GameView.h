@@ -22,6 +22,8 @@ struct ViewButton {
   bool Shown() const;
   // The middle of its rectangle, in screen pixels.
   glm::vec2 Centre() const;
+  // Shown, and `at` within `margin` pixels of its rectangle.
+  bool Near(const glm::vec2& at, float margin) const;
 };
 
 // The buttons of the game scene the autopilot presses, found by their place in the interface once
@@ -35,7 +37,13 @@ class GameView {
   ViewButton start, tapToStart, buy, next, retry, weaponClose;
   sf::Ref<WeaponBtn> buyButton;  // its price
 
+  // True where an aiming finger must not go: on the development build's win and lose buttons,
+  // which stay shown during play near the top of the screen, under a tall monster. A press and
+  // release there ends the level as those buttons do, as it would for a person aiming there.
+  bool KeepOff(const glm::vec2& at, float margin) const;
+
  private:
+  ViewButton _forceWin, _forceLose;
   sf::Ref<GameManager> _game;
 };
 

@@ -1,6 +1,7 @@
 #include "app/autopilot/Shooter.h"
 
 #include "app/autopilot/Finger.h"
+#include "app/autopilot/GameView.h"
 #include "app/autopilot/Skill.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,7 @@ namespace stickfall {
 namespace {
 
 constexpr float kEdge = 5;  // pixels from the screen's edge where a finger is lifted
+constexpr float kButtonMargin = 0.01f;  // of the screen's height: room kept around a kept-off button
 
 glm::vec2 RandomDisc(sf::Random& random, float radius) {
   const float angle = random.Range(0.0f, 6.2831853f);
@@ -64,7 +66,8 @@ void Shooter::Pick(int count, const glm::vec2& marker, sf::Random& random, const
 }
 
 void Shooter::Step(sf::Input& input, Finger& finger, const Skill& skill, sf::Random& random,
-                   const glm::vec2& screen) {
+                   const glm::vec2& screen, const GameView& view) {
+  const float margin = kButtonMargin * screen.y;
   const PlayerController* player = PlayerController::scr.Get();
   const AimManager* aim = AimManager::scr.Get();
   const sf::Camera* camera = sf::Camera::main();
@@ -120,7 +123,10 @@ void Shooter::Step(sf::Input& input, Finger& finger, const Skill& skill, sf::Ran
     // Put down on the side away from the goal, leaving room to drag towards it.
     const glm::vec2 way = _goal - marker;
     const float length = glm::length(way);
-    finger.Down(input, screen * 0.5f - (length > 1 ? way / length : glm::vec2(0)) * screen * 0.4f);
+    glm::vec2 at = screen * 0.5f - (length > 1 ? way / length : glm::vec2(0)) * screen * 0.4f;
+    // Nearer the middle, where no button is kept off, until it is clear of them.
+    for (int k = 0; k < 4 && view.KeepOff(at, margin); ++k) at = screen * 0.5f + (at - screen * 0.5f) * 0.6f;
+    finger.Down(input, at);
     _holdLeft = random.Range(120, 360);
     return;
   }
@@ -139,7 +145,8 @@ void Shooter::Step(sf::Input& input, Finger& finger, const Skill& skill, sf::Ran
                         SettingsScript::mulY * SettingsScript::sens * aim->_aimSpeed);
   if (scale.x <= 0 || scale.y <= 0) return;
   const glm::vec2 next = finger.position() + (_goal - marker) / scale * skill.follow;
-  if (next.x < kEdge || next.y < kEdge || next.x > screen.x - kEdge || next.y > screen.y - kEdge) {
+  if (next.x < kEdge || next.y < kEdge || next.x > screen.x - kEdge || next.y > screen.y - kEdge ||
+      view.KeepOff(next, margin)) {
     finger.Up(input);
     return;
   }

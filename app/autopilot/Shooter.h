@@ -12,12 +12,14 @@ class Random;
 namespace stickfall {
 
 class Finger;
+class GameView;
 struct Skill;
 
 // The shoot phase as a player plays it: the finger held down and dragged so that the aim marker
 // sits on a live stickman of the monster nearest the avatar, found by its screen position. The marker
 // moves a fraction of the finger's way, so the finger is steered by the marker's distance to the
-// goal; a finger about to leave the screen is lifted and put down again on the far side. It lets
+// goal; a finger about to leave the screen or to touch one of the buttons the view says to keep
+// off is lifted and put down again on the far side. It lets
 // go now and then, and turns to another stickman when a while of fire brought no kill (the body or
 // other stickmen may shade the one it aims at). It reads the aim, the avatar and the wave; it
 // changes nothing but the pointer.
@@ -27,7 +29,7 @@ class Shooter {
   void Reset();
   // One frame of play.
   void Step(sf::Input& input, Finger& finger, const Skill& skill, sf::Random& random,
-            const glm::vec2& screen);
+            const glm::vec2& screen, const GameView& view);
 
  private:
   // The stickman nearest the marker on screen, or a random other one when `away` is set.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "app/autopilot/LevelOutcome.h"
 #include "tests/app/RunStickfall.h"
 
@@ -190,6 +192,39 @@ TEST_F(Autopilot, BuysOnlyWhileABetterWeaponCanStillBeMerged) {
       EXPECT_EQ(fields[9], "0") << "coins spent: " << row;
       EXPECT_EQ(fields[12], "0") << "merges: " << row;
     }
+  }
+}
+
+TEST_F(Autopilot, AimsWithoutTouchingTheDevelopmentWinAndLoseButtons) {
+  // A tall monster's stickmen stand near the top of the screen, where the development build's
+  // win and lose buttons stay shown during play (3 to 39 % of the width, 82 to 87 % of the
+  // height: Game/Dev Controls in assets/Scenes/Game.json). On these seeds the finger once went
+  // down and came up on them, ending the level as the button says instead of by play.
+  const glm::vec2 screen(1080, 1920);  // the headless phone
+  const glm::vec2 low = glm::vec2(0.03f, 0.82f) * screen, high = glm::vec2(0.39f, 0.87f) * screen;
+  for (const char* seed : {"2", "3"}) {
+    SCOPED_TRACE(std::string("seed ") + seed);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // The twelfth level, a large monster, with the seventh weapon.
+    ASSERT_EQ(RunStickfall({"save", "set", "level=11", "weaponLevel=6", "--data-dir", folder.string()})
+                  .exitCode,
+              0);
+    const std::string recording = (folder / "run.replay").string();
+    const RunOutput run = RunStickfall({"autoplay", "--seed", seed, "--max-tries", "1", "--data-dir",
+                                        folder.string(), "--record", recording});
+    ASSERT_EQ(LevelLines(run.output).size(), 1u) << run.output;
+    std::ifstream file(recording);
+    int pointerEvents = 0;
+    for (std::string text; std::getline(file, text);) {
+      const std::vector<std::string> words = Split(text, ' ');
+      if (words.size() != 5 || (words[1] != "down" && words[1] != "move" && words[1] != "up")) continue;
+      ++pointerEvents;
+      const glm::vec2 at(std::stof(words[3]), std::stof(words[4]));
+      EXPECT_FALSE(at.x >= low.x && at.x <= high.x && at.y >= low.y && at.y <= high.y)
+          << "frame " << words[0] << ": the finger at " << at.x << ", " << at.y;
+    }
+    EXPECT_GT(pointerEvents, 100) << "the level was played by the finger";
   }
 }
 
