@@ -162,8 +162,8 @@ TEST_P(LargeLevel, IsWonByShootingTheMonstersStickmenUntilItCollapses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WavePlay, LargeLevel,
-                         ::testing::Values(std::make_pair(2, "Huggy"), std::make_pair(5, "Spider"),
-                                           std::make_pair(8, "Godzilla")));
+                         ::testing::Values(std::make_pair(2, "Huggy"), std::make_pair(5, "Godzilla"),
+                                           std::make_pair(8, "Spider")));
 
 TEST_F(WavePlay, WaitingLetsTheMonsterReachTheAvatarAndLosesTheLevel) {
   StartLevel(2);
