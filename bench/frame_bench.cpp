@@ -5,6 +5,7 @@
 #include "bench/AllocationCounter.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 
@@ -37,6 +38,37 @@ void BM_FrameOf10000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf10000Objects<Spinner>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOf10000Objects<Idle>)->Unit(benchmark::kMicrosecond);
+
+// A frame of 1 000 live components beside three monsters held inactive, each a tree of holders
+// with every-frame and physics hooks, as every level holds its large monsters until one is
+// chosen. The frame should cost what the live components cost, however many wait inactive.
+class Holder : public sf::Component {
+ public:
+  void OnUpdate() override { benchmark::ClobberMemory(); }
+  void OnLateUpdate() override { benchmark::ClobberMemory(); }
+  void OnPhysicsStep() override { benchmark::ClobberMemory(); }
+};
+
+void BM_FrameBesideInactiveMonsters(benchmark::State& state) {
+  const int holdersPerMonster = static_cast<int>(state.range(0));
+  sf::Engine engine;
+  for (int i = 0; i < 1000; ++i) engine.CreateObject("live")->AddComponent<Holder>();
+  for (int monster = 0; monster < 3; ++monster) {
+    sf::SceneObject* body = engine.CreateObject("monster");
+    body->SetActive(false);
+    for (int i = 0; i < holdersPerMonster; ++i) {
+      engine.CreateObject("holder", &body->transform())->AddComponent<Holder>();
+    }
+  }
+  for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60.0);
+
+  bench::AllocationCounter allocations;
+  for (auto _ : state) engine.Step(1.0 / 60.0);
+  state.counters["inactive_holders"] = 3.0 * holdersPerMonster;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations.Count()) / state.iterations());
+}
+BENCHMARK(BM_FrameBesideInactiveMonsters)->Arg(0)->Arg(600)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // Building the 10 000 objects, to show the counter counts (and what creation costs).
 void BM_Create10000Objects(benchmark::State& state) {

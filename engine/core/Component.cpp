@@ -22,9 +22,10 @@ void Component::SetEnabled(bool enabled) {
   if (enabled && !_live) {
     _live = true;
     OnEnable();
-    engine().QueueStart(*this);
+    engine().ComponentBecameLive(*this);
   } else if (!enabled && _live) {
     _live = false;
+    engine().ComponentBecameIdle(*this);
     OnDisable();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/ComponentType.h"
@@ -73,11 +74,14 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class HookList;
   friend class RoutineScheduler;
   void ReleaseComponentIdentity() { ReleaseIdentity(); }
 
   SceneObject* _owner = nullptr;
   const ComponentType* _type = nullptr;
+  uint64_t _hookOrder = 0;    // when it was added to its object, among all components; 0 = never
+  uint8_t _inHookLists = 0;   // the HookBits of the engine's hook lists that hold it
   bool _enabled = true;
   bool _created = false;
   bool _live = false;

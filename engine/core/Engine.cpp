@@ -52,9 +52,9 @@ void Engine::Step(double realSeconds) {
   RunStarts();
   RunPhysicsSteps();
   for (EngineSystem* system : _systems) system->DeliverPointerEvents();
-  RunHookList<&Component::OnUpdate>(_updateList);
+  _updateList.Run<&Component::OnUpdate>();
   _routines.ResumeDue();
-  RunHookList<&Component::OnLateUpdate>(_lateUpdateList);
+  _lateUpdateList.Run<&Component::OnLateUpdate>();
   for (EngineSystem* system : _systems) system->Draw();
   FlushDestroys();
   scenes.ProcessLoads();
@@ -68,6 +68,7 @@ void Engine::RunStarts() {
     component->_startQueued = false;
     if (component->_destroyed || !component->_live || component->_started) continue;
     component->_started = true;
+    JoinHookLists(*component);
     component->OnStart();
   }
   _startQueue.clear();
@@ -77,34 +78,40 @@ void Engine::RunPhysicsSteps() {
   const int steps = time.TakeDuePhysicsSteps();
   for (int step = 0; step < steps; ++step) {
     time.SetInPhysicsStep(true);
-    RunHookList<&Component::OnPhysicsStep>(_physicsList);
+    _physicsList.Run<&Component::OnPhysicsStep>();
     for (EngineSystem* system : _systems) system->SimulatePhysics(time.fixedDeltaTime());
     for (EngineSystem* system : _systems) system->DeliverPhysicsEvents();
     time.SetInPhysicsStep(false);
   }
 }
 
-template <auto Hook>
-void Engine::RunHookList(std::vector<Component*>& list) {
-  // Components added during the pass wait for the next frame (and their OnStart).
-  const size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* component = list[i];
-    if (component->_live && component->_started) (component->*Hook)();
-  }
-}
-
 void Engine::RegisterComponent(Component& component) {
-  const uint8_t hooks = component._type != nullptr ? component._type->hooks : 0xFF;
-  if (hooks & kHookUpdate) _updateList.push_back(&component);
-  if (hooks & kHookLateUpdate) _lateUpdateList.push_back(&component);
-  if (hooks & kHookPhysicsStep) _physicsList.push_back(&component);
+  // The hook lists keep this order: a component's place is where it was added, however often
+  // it comes and goes.
+  component._hookOrder = ++_componentsAdded;
 }
 
-void Engine::QueueStart(Component& component) {
-  if (component._started || component._startQueued) return;
+void Engine::JoinHookLists(Component& component) {
+  const uint8_t hooks = component._type != nullptr ? component._type->hooks : 0xFF;
+  if (hooks & kHookUpdate) _updateList.Join(component);
+  if (hooks & kHookLateUpdate) _lateUpdateList.Join(component);
+  if (hooks & kHookPhysicsStep) _physicsList.Join(component);
+}
+
+void Engine::ComponentBecameLive(Component& component) {
+  if (component._started) {
+    JoinHookLists(component);
+    return;
+  }
+  if (component._startQueued) return;
   component._startQueued = true;
   _startQueue.push_back(&component);
+}
+
+void Engine::ComponentBecameIdle(Component& component) {
+  if (component._inHookLists & kHookUpdate) _updateList.NoteLeft();
+  if (component._inHookLists & kHookLateUpdate) _lateUpdateList.NoteLeft();
+  if (component._inHookLists & kHookPhysicsStep) _physicsList.NoteLeft();
 }
 
 SceneObject* Engine::CreateObjectIn(Scene& scene, std::string name) {
@@ -238,6 +245,7 @@ void Engine::DestroyComponentNow(Component& component) {
   if (component._destroyed) return;
   if (component._live) {
     component._live = false;
+    ComponentBecameIdle(component);
     component.OnDisable();
   }
   component._destroyed = true;
@@ -270,9 +278,10 @@ void Engine::FlushDestroys() {
 
 void Engine::CompactLists() {
   const auto isDead = [](const Component* component) { return component->_destroyed; };
-  std::erase_if(_updateList, isDead);
-  std::erase_if(_lateUpdateList, isDead);
-  std::erase_if(_physicsList, isDead);
+  // Destroyed components are never live, so dropping the idle ones drops them before they go.
+  _updateList.DropIdle();
+  _lateUpdateList.DropIdle();
+  _physicsList.DropIdle();
   std::erase_if(_startQueue, isDead);
   // Components destroyed on their own leave their object now; those of destroyed objects go with
   // the object below.

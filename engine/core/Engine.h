@@ -7,7 +7,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/HookList.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -85,7 +87,10 @@ class Engine {
 
   // --- used by SceneObject, Component and SceneManager ---
   void RegisterComponent(Component& component);
-  void QueueStart(Component& component);
+  // A component became live (enabled on an active object): it starts, or when it has started
+  // before, joins the hook lists of its type. Idle: it stopped being live.
+  void ComponentBecameLive(Component& component);
+  void ComponentBecameIdle(Component& component);
   void DestroySceneObjects(Scene& scene);
   bool building() const { return _buildDepth > 0; }
   // Runs the requested destroys and frees what was destroyed (step 9 of the frame).
@@ -94,8 +99,7 @@ class Engine {
  private:
   void RunStarts();
   void RunPhysicsSteps();
-  template <auto Hook>
-  void RunHookList(std::vector<Component*>& list);
+  void JoinHookLists(Component& component);
   void DestroyObjectNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void CompactLists();
@@ -104,9 +108,11 @@ class Engine {
 
   RoutineScheduler _routines{time};
   std::vector<std::unique_ptr<SceneObject>> _objects;
-  std::vector<Component*> _updateList;
-  std::vector<Component*> _lateUpdateList;
-  std::vector<Component*> _physicsList;
+  // Live, started components per every-frame hook, in the order they were added.
+  HookList _updateList{kHookUpdate};
+  HookList _lateUpdateList{kHookLateUpdate};
+  HookList _physicsList{kHookPhysicsStep};
+  uint64_t _componentsAdded = 0;
   std::vector<Component*> _startQueue;
   std::vector<Object*> _destroyQueue;
   // Destroyed at once while a list may still point at them; freed at the end of the frame.

@@ -40,7 +40,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, bool runLif
   if (_activeInHierarchy && added->_enabled && !added->_live && !added->_destroyed) {
     added->_live = true;
     added->OnEnable();
-    _engine->QueueStart(*added);
+    _engine->ComponentBecameLive(*added);
   }
   return added;
 }
@@ -74,7 +74,7 @@ void SceneObject::ActivateComponents() {
     if (_activeInHierarchy && component->_enabled && !component->_live && !component->_destroyed) {
       component->_live = true;
       component->OnEnable();
-      _engine->QueueStart(*component);
+      _engine->ComponentBecameLive(*component);
     }
   }
 }
@@ -84,6 +84,7 @@ void SceneObject::DeactivateComponents() {
     Component* component = _components[i].get();
     if (component->_live) {
       component->_live = false;
+      _engine->ComponentBecameIdle(*component);
       component->OnDisable();
     }
     _engine->routines().StopAllOn(*component);
