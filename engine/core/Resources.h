@@ -7,12 +7,18 @@
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace sf {
 
 // Assets by resource path ("SettingsData", "Levels/Level 3"), loaded once and cached. Each asset
 // kind registers a loader; a path that its loader cannot find gives nullptr, and the caller
 // decides what then happens.
+//
+// Load keeps an asset for the rest of the run: settings, and templates that many levels share.
+// LoadForScene keeps one only while the scene that is active now stays loaded: a level's own
+// template is worth nothing once its level is left, and thirty of them kept would make a phone's
+// memory grow with every new level played.
 class Resources {
  public:
   template <class T>
@@ -26,16 +32,27 @@ class Resources {
 
   template <class T>
   T* Load(const std::string& path) {
-    const Key key{std::type_index(typeid(T)), path};
-    auto found = _cache.find(key);
-    if (found != _cache.end()) return static_cast<Holder<T>*>(found->second.get())->value.get();
-    std::unique_ptr<T> loaded;
-    if (LoaderOf<T>()) loaded = LoaderOf<T>()(path);
-    T* result = loaded.get();
-    auto holder = std::make_unique<Holder<T>>();
-    holder->value = std::move(loaded);
-    _cache.emplace(key, std::move(holder));
-    return result;
+    return Get<T>(path, false);
+  }
+  // As Load, but the asset goes when the active scene is unloaded (ReleaseSceneAssets), unless
+  // Load asked for it too. The next load after that reads it again.
+  template <class T>
+  T* LoadForScene(const std::string& path) {
+    return Get<T>(path, true);
+  }
+  // Lets go of the assets loaded for the scene that is being unloaded (SceneManager calls this
+  // once the scene's objects are destroyed).
+  void ReleaseSceneAssets() {
+    std::vector<std::unique_ptr<HolderBase>> released;
+    for (auto entry = _cache.begin(); entry != _cache.end();) {
+      if (entry->second->forSceneOnly) {
+        released.push_back(std::move(entry->second));
+        entry = _cache.erase(entry);
+      } else {
+        ++entry;
+      }
+    }
+    // Freed here, once the cache no longer names them: an asset going may ask it for others.
   }
 
   // Puts an asset made in code under a path, as if it had been loaded.
@@ -68,11 +85,30 @@ class Resources {
   using Key = std::pair<std::type_index, std::string>;
   struct HolderBase {
     virtual ~HolderBase() = default;
+    bool forSceneOnly = false;  // asked for only by LoadForScene
   };
   template <class T>
   struct Holder : HolderBase {
     std::unique_ptr<T> value;
   };
+
+  template <class T>
+  T* Get(const std::string& path, bool forSceneOnly) {
+    const Key key{std::type_index(typeid(T)), path};
+    auto found = _cache.find(key);
+    if (found != _cache.end()) {
+      if (!forSceneOnly) found->second->forSceneOnly = false;
+      return static_cast<Holder<T>*>(found->second.get())->value.get();
+    }
+    std::unique_ptr<T> loaded;
+    if (LoaderOf<T>()) loaded = LoaderOf<T>()(path);
+    T* result = loaded.get();
+    auto holder = std::make_unique<Holder<T>>();
+    holder->value = std::move(loaded);
+    holder->forSceneOnly = forSceneOnly;
+    _cache.emplace(key, std::move(holder));
+    return result;
+  }
 
   template <class T>
   static Loader<T>& LoaderOf() {

@@ -75,6 +75,8 @@ void SceneManager::Activate(int buildIndex) {
   const Entry& entry = _registry.at(buildIndex);
   for (EngineSystem* system : _engine.systems()) system->OnSceneUnloading(*_active);
   _engine.DestroySceneObjects(*_active);
+  // Before the flush, so the objects of released templates are freed with the scene's own.
+  _engine.resources.ReleaseSceneAssets();
   _engine.FlushDestroys();
   _active = std::make_unique<Scene>(Scene::Kind::Loaded, entry.name, buildIndex);
   if (entry.builder) entry.builder(*_active);

@@ -78,7 +78,8 @@ void LevelSpawnManager::SpawnLevel() {
   } else {
     levelName = _choice.levelName;
     const std::string path = LevelPath(levelName);
-    obj = engine().resources.Load<sf::ObjectTemplate>(path);
+    // The level's own template goes when its scene does; the shared ones it instances stay.
+    obj = engine().resources.LoadForScene<sf::ObjectTemplate>(path);
     if (obj == nullptr) {
       sf::Log::Error("Levels: no level template at \"" + path + "\"");
       return;

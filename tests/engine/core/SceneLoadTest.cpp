@@ -103,5 +103,55 @@ TEST_F(SceneLoads, UnknownBuildIndexIsLoggedAndIgnored) {
   EXPECT_EQ(log.Count("No scene has build index 7"), 2u);
 }
 
+// An asset that, as an object template does, keeps a tree in the template store.
+struct TreeAsset {
+  static inline int loads = 0;
+  static inline int alive = 0;
+  Ref<SceneObject> root;
+  TreeAsset() { ++alive; }
+  ~TreeAsset() {
+    --alive;
+    if (SceneObject* tree = root.Get()) tree->engine().DestroyImmediate(tree);
+  }
+  TreeAsset(const TreeAsset&) = delete;
+  TreeAsset& operator=(const TreeAsset&) = delete;
+};
+
+// A level's own content goes with the level's scene; what Load asked for (shared templates,
+// settings) stays for the run. Memory then stays flat however many levels are played.
+TEST_F(SceneLoads, AssetsLoadedForTheSceneGoWhenItIsUnloadedAndTheirObjectsWithThem) {
+  Resources::RegisterLoader<TreeAsset>([](const std::string& path) {
+    ++TreeAsset::loads;
+    auto asset = std::make_unique<TreeAsset>();
+    Engine& engine = Engine::Get();
+    SceneObject* root = engine.CreateObjectIn(engine.scenes.templateScene(), path);
+    for (int i = 0; i < 10; ++i) engine.CreateObject("part", &root->transform());
+    asset->root = root;
+    return asset;
+  });
+  TreeAsset::loads = 0;
+  engine.scenes.LoadScene(0);
+  Frames(1);
+  const size_t objectsBefore = engine.objects().size();
+  TreeAsset* level = engine.resources.LoadForScene<TreeAsset>("level");
+  TreeAsset* shared = engine.resources.Load<TreeAsset>("shared");
+  TreeAsset* both = engine.resources.LoadForScene<TreeAsset>("both");
+  EXPECT_EQ(engine.resources.Load<TreeAsset>("both"), both);  // Load keeps it for the run
+  EXPECT_EQ(engine.resources.LoadForScene<TreeAsset>("level"), level);  // cached meanwhile
+  EXPECT_EQ(engine.resources.LoadForScene<TreeAsset>("shared"), shared);
+  EXPECT_EQ(TreeAsset::loads, 3);
+  EXPECT_EQ(engine.objects().size(), objectsBefore + 33);
+
+  engine.scenes.LoadScene(0);  // the same scene again, as a level played once more
+  Frames(1);
+  EXPECT_EQ(TreeAsset::alive, 2);
+  EXPECT_EQ(engine.objects().size(), objectsBefore + 22);  // the level's tree is freed
+  EXPECT_EQ(engine.resources.Load<TreeAsset>("shared"), shared);
+  EXPECT_EQ(engine.resources.Load<TreeAsset>("both"), both);
+  EXPECT_EQ(TreeAsset::loads, 3);
+  ASSERT_NE(engine.resources.LoadForScene<TreeAsset>("level"), nullptr);  // read anew
+  EXPECT_EQ(TreeAsset::loads, 4);
+}
+
 }  // namespace
 }  // namespace sf::test
