@@ -70,9 +70,11 @@ class StickmanRagdoll : public sf::Component {
   // colliders off, it rides the platform as a plain figure until it goes. Left physical, the
   // platform carrying it moves its bodies every step and wakes them, so each body lying on the
   // ground cost a full simulation for all of its nine seconds. Resting means every bone slower
-  // than these, looked at every kSettleCheck seconds once it is grey.
+  // than these, looked at every kSettleCheck seconds once it is grey. A thin forearm lying on
+  // the ground rocks at up to about 1.6 rad/s without going anywhere: a lower spin bound left such
+  // bodies simulated (and never asleep) for their whole nine seconds.
   static constexpr float kRestingSpeed = 0.3f;
-  static constexpr float kRestingSpin = 1.0f;
+  static constexpr float kRestingSpin = 2.5f;
   static constexpr double kSettleCheck = 0.25;
 
   // The stickman's death: detached keeping its world pose, made active and physical, nudged, and
