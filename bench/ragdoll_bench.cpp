@@ -86,20 +86,17 @@ void BuildRagdoll(sf::Engine& engine, const glm::vec3& at, const glm::quat& tilt
   }
 }
 
-// A joint's anchor as each of its two bodies carries it: apart, the joint is stretched.
-struct JointEnds {
-  const sf::Transform* own;
-  const sf::Transform* other;
-  glm::vec3 onOwn, onOther;
-};
-float WidestJointGap(const std::vector<JointEnds>& joints) {
-  float widest = 0;
-  for (const JointEnds& j : joints) {
-    widest = std::max(
-        widest, glm::length(j.own->TransformPoint(j.onOwn) - j.other->TransformPoint(j.onOther)));
+// How far the joints came apart and past their limits, at the worst of them.
+struct JointWorst {
+  float gap = 0, past = 0;
+  void Look(const std::vector<const sf::ConeTwistJoint*>& joints) {
+    for (const sf::ConeTwistJoint* joint : joints) {
+      const sf::ConeTwistJoint::Reading now = joint->Read();
+      gap = std::max(gap, now.gap);
+      past = std::max(past, joint->PastLimits(now));
+    }
   }
-  return widest;
-}
+};
 
 using bench::CpuSeconds;
 
@@ -132,16 +129,11 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
     return count;
   };
   int asleepAt[3] = {0, 0, 0};  // after one, two and three seconds
-  std::vector<JointEnds> joints;
+  std::vector<const sf::ConeTwistJoint*> joints;
   for (const auto& object : engine.objects()) {
-    if (auto* joint = object->GetComponent<sf::ConeTwistJoint>()) {
-      const sf::Transform& own = joint->transform();
-      const sf::Transform& other = joint->connectedBody.Get()->transform();
-      joints.push_back({&own, &other, joint->anchor,
-                        other.InverseTransformPoint(own.TransformPoint(joint->anchor))});
-    }
+    if (const auto* joint = object->GetComponent<sf::ConeTwistJoint>()) joints.push_back(joint);
   }
-  float widestGap = 0;
+  JointWorst worst;
   double notTimed = 0;  // the gap measurements, left out of the tumbling time
 
   bench::AllocationCounter allocations;
@@ -164,7 +156,7 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
     engine.Step(0.02);
     if (stepIndex % 5 == 0 && stepIndex <= 150) {
       const double before = CpuSeconds();
-      widestGap = std::max(widestGap, WidestJointGap(joints));
+      worst.Look(joints);
       notTimed += CpuSeconds() - before;
     }
     if (stepIndex % 50 == 0 && stepIndex <= 150) asleepAt[stepIndex / 50 - 1] = asleep();
@@ -176,7 +168,8 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   const uint64_t total = allocations.Count() + sf::PhysicsWorld::BulletAllocations() - bulletBefore;
   const double settledSeconds = CpuSeconds() - settledStart;
   state.counters["tumbling_us_per_step"] = (tumblingEnd - tumblingStart - notTimed) * 1e6 / 150;
-  state.counters["widest_joint_gap_mm"] = widestGap * 1000;
+  state.counters["widest_joint_gap_mm"] = worst.gap * 1000;
+  state.counters["most_past_limits_deg"] = worst.past;
   state.counters["settled_us_per_step"] = settledSeconds * 1e6 / (stepIndex - 300);
   state.counters["asleep_after_1s"] = asleepAt[0];
   state.counters["asleep_after_2s"] = asleepAt[1];

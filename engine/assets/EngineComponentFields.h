@@ -136,6 +136,7 @@ inline void Reflect<ConeTwistJoint>(Reflector<ConeTwistJoint>& r) {
   r.Field("swing1Limit", &ConeTwistJoint::swing1Limit);
   r.Field("swing2Limit", &ConeTwistJoint::swing2Limit);
   r.Field("twistLimit", &ConeTwistJoint::twistLimit);
+  r.Field("swing1Centre", &ConeTwistJoint::swing1Centre);
 }
 
 // --- animation ---

@@ -9,6 +9,7 @@
 //   PhysicsWorldJoints.cpp    cone-twist joints
 // Only these files include it; Bullet stays out of the public headers.
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -141,7 +142,7 @@ struct PhysicsWorld::Impl {
   struct Joint {
     ConeTwistJoint* component = nullptr;
     // Made again in place each time both bodies enter the world (a released ragdoll).
-    InPlace<btConeTwistConstraint, sizeof(btConeTwistConstraint)> constraint;
+    InPlace<btGeneric6DofSpring2Constraint, sizeof(btGeneric6DofSpring2Constraint)> constraint;
     int bodyA = -1, bodyB = -1;
   };
   struct Pair {

@@ -60,15 +60,29 @@ void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
                                swing.z, third.z);
   const btTransform jointWorld(btMatrix3x3(Bt(transform.rotation())) * localBasis,
                                Bt(transform.TransformPoint(component.anchor)));
-  const btTransform frameA = a.rigid->getWorldTransform().inverse() * jointWorld;
-  const btTransform frameB = b.rigid->getWorldTransform().inverse() * jointWorld;
-  joint.constraint.emplace<btConeTwistConstraint>(*a.rigid, *b.rigid, frameA, frameB);
-  joint.constraint->setLimit(glm::radians(component.swing1Limit),
-                             glm::radians(component.swing2Limit),
-                             glm::radians(component.twistLimit));
-  // The anchor's three rows pull a stretched joint back by 80 % of its gap a step (the solver's
+  // The connected body carries the first frame, so the angles are this body's against it: about x
+  // the twist, about y the tilt across, about z the tilt, which grows as `axis` turns away from
+  // swingAxis (hence the minus on swing1Centre).
+  const btTransform frameOther = b.rigid->getWorldTransform().inverse() * jointWorld;
+  const btTransform frameOwn = a.rigid->getWorldTransform().inverse() * jointWorld;
+  auto& made = *joint.constraint.emplace<btGeneric6DofSpring2Constraint>(*b.rigid, *a.rigid,
+                                                                          frameOther, frameOwn);
+  const float centre = -glm::radians(component.swing1Centre);
+  const float swing1 = glm::radians(std::max(component.swing1Limit, 0.0f));
+  const float swing2 = glm::radians(std::max(component.swing2Limit, 0.0f));
+  const float twistLimit = glm::radians(std::max(component.twistLimit, 0.0f));
+  made.setLinearLowerLimit(btVector3(0, 0, 0));
+  made.setLinearUpperLimit(btVector3(0, 0, 0));
+  made.setAngularLowerLimit(btVector3(-twistLimit, -swing2, centre - swing1));
+  made.setAngularUpperLimit(btVector3(twistLimit, swing2, centre + swing1));
+  // Every row, the anchor's and the limits', takes back 80 % of its error a step (the solver's
   // 20 % suits contacts): four solver passes then keep a falling ragdoll's limbs on.
-  for (int axis = 0; axis < 3; ++axis) joint.constraint->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
+  for (int axis = 0; axis < 6; ++axis) made.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+  const Transform& otherTransform = other->transform();
+  component._restTurn = glm::conjugate(otherTransform.rotation()) * transform.rotation();
+  component._anchorOnOther =
+      otherTransform.InverseTransformPoint(transform.TransformPoint(component.anchor));
+  component._made = true;
   joint.bodyA = own->_slot;
   joint.bodyB = other->_slot;
   world.addConstraint(joint.constraint.get(), true);

@@ -63,8 +63,18 @@ void StickmanRagdoll::Active(bool explode) {
   if (!explode) return;
   const sf::SceneObject* centre = explosionCentre.Get();
   if (centre == nullptr) return;
-  body->AddExplosionForce(kExplosionStrength, centre->transform().position(), kExplosionRadius,
-                          kExplosionUpwards, sf::ForceMode::Impulse);
+  // The blast's push is shared by every bone by its mass: the body flies off as one, as fast as
+  // the push on the hips alone would carry it once its limbs caught up (the same momentum). Given
+  // to the hips alone, it would set them off at 50 units a second and yank every joint apart in
+  // the first steps.
+  float total = 0;
+  for (const sf::Rigidbody* bone : _rbList) total += bone->mass;
+  if (!(total > 0)) return;
+  for (sf::Rigidbody* bone : _rbList) {
+    bone->AddExplosionForce(kExplosionStrength * bone->mass / total,
+                            centre->transform().position(), kExplosionRadius, kExplosionUpwards,
+                            sf::ForceMode::Impulse);
+  }
 }
 
 void StickmanRagdoll::RagdollActive(bool active) {

@@ -179,6 +179,47 @@ TEST_F(Ragdoll, ElbowsAndKneesBendAsItTumbles) {
   engine.DestroyImmediate(wave);
 }
 
+// Knees bend backwards and elbows forwards, each from straight, never the other way: a dropped or
+// thrown stickman whose knee bends forwards reads as a broken doll.
+TEST_F(Ragdoll, KneesAndElbowsBendOneWayOnly) {
+  sf::SceneObject* wave = engine.CreateObject("Wave");
+  wave->transform().SetPosition({2, 1, 0});
+  StickmanRagdoll::explosionCentre = wave;
+  struct Bend {
+    const sf::ConeTwistJoint* joint;
+    float least = 0, most = 0;  // degrees of swing1, over the fall
+  };
+  std::vector<Bend> bends;
+  for (int i = 0; i < 6; ++i) {
+    StickmanRagdoll* ragdoll = Held({i * 0.6f, 0, i * 1.5f});
+    ragdoll->Active(i % 2 == 0);
+    for (const sf::Mesh::JointedBone part : {sf::Mesh::kLeftForearm, sf::Mesh::kRightForearm,
+                                             sf::Mesh::kLeftShin, sf::Mesh::kRightShin}) {
+      bends.push_back({ragdoll->renderer.Get()->bones[part].Get()->GetComponent<sf::ConeTwistJoint>()});
+    }
+  }
+  for (int frame = 0; frame < 180; ++frame) {
+    Frames(1);
+    for (Bend& bend : bends) {
+      const float now = bend.joint->Read().swing1;
+      bend.least = std::min(bend.least, now);
+      bend.most = std::max(bend.most, now);
+    }
+  }
+  float most = 0;
+  for (const Bend& bend : bends) {
+    EXPECT_GT(bend.least, -3.0f) << bend.joint->gameObject().name << " bent the wrong way";
+    most = std::max(most, bend.most);
+  }
+  EXPECT_GT(most, 30.0f) << "they bend the right way";
+  // Forwards is the figure's +z: the forearm tilts that way, the shin the other.
+  for (const Bend& bend : bends) {
+    const bool elbow = bend.joint->gameObject().name.rfind("arm", 0) == 0;
+    EXPECT_EQ(bend.joint->swingAxis.z, elbow ? 1.0f : -1.0f) << bend.joint->gameObject().name;
+  }
+  engine.DestroyImmediate(wave);
+}
+
 // Thrown from the wave's position only within its radius; with no wave, never.
 TEST_F(Ragdoll, ThrownOnlyWithinFiveUnitsOfTheWave) {
   struct Case {
