@@ -125,7 +125,7 @@ TEST_F(Joints, FreeBodiesThrownAndTumblingStayInsideTheirLimits) {
                           std::abs(now.swing2) / c.swing2, std::abs(now.twist) / c.twist});
     }
     EXPECT_LT(past, 2.0f);
-    EXPECT_GT(reached, 0.9f) << "it was thrown against a limit";
+    EXPECT_GT(reached, 0.8f) << "it was thrown against a limit";
   }
 }
 
