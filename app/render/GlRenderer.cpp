@@ -9,8 +9,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/render/Shaders.h"
-#include "app/render/StickmanPose.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -30,26 +28,11 @@ glm::vec4 ColorOf(const sf::Renderer& renderer) {
   return material->color().vec4();
 }
 
-// The animator that drives a stickman: on the renderer's object or on its parent (a rig keeps
-// the animator on the figure's root and the mesh on a child). Deeper parents are not asked: a
-// boss's animator must not make the stickmen standing on it limp.
-sf::Animator* AnimatorOf(const sf::SkinnedMeshRenderer& renderer) {
-  const sf::SceneObject& object = renderer.gameObject();
-  if (sf::Animator* own = object.GetComponent<sf::Animator>()) return own;
-  const sf::Transform* parent = object.transform().parent();
-  return parent != nullptr ? parent->gameObject().GetComponent<sf::Animator>() : nullptr;
-}
-
 // Streams are sent at the size they have: orphaning a buffer at its full capacity every frame
 // makes the software driver clear megabytes it never draws from.
 void Upload(GLenum target, GLsizeiptr bytes, const void* data) {
   glBufferData(target, bytes, data, GL_STREAM_DRAW);
 }
-
-float Fract(double value) { return static_cast<float>(value - std::floor(value)); }
-
-// Seconds of one run or limp cycle when the motion's clip gives no length.
-constexpr double kCycleSeconds = 0.7;
 
 }  // namespace
 
@@ -57,10 +40,6 @@ GlRenderer::GlRenderer(sf::Engine& engine) : _engine(engine) {
   _items.reserve(8192);
   _batches.reserve(256);
   _instances.reserve(kMaxInstances);
-  _skin.reserve(64);
-  _skinNormals.reserve(64);
-  _skinnedVertices.reserve(kMaxSkinnedVertices);
-  _skinnedIndices.reserve(kMaxSkinnedIndices);
   _particleData.reserve(static_cast<size_t>(kMaxParticles) * 2);
 }
 
@@ -79,7 +58,8 @@ bool GlRenderer::Init() {
       !_skinnedProgram.Build("figures", {shaders::kMeshLighting, shaders::kSkinnedVertex},
                              shaders::kMeshFragment) ||
       !_particleProgram.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment) ||
-      !_interface.Init()) {
+      !_interface.Init() ||
+      !_shadows.Init()) {
     return false;
   }
   for (auto [program, uniforms] : {std::pair{&_meshProgram, &_meshUniforms},
@@ -163,7 +143,10 @@ void GlRenderer::Draw() {
     const glm::mat4 view = camera->worldToCameraMatrix();
     const glm::mat4 viewProjection = camera->projectionMatrix() * view;
     const glm::vec3 cameraPosition = camera->transform().position();
-    CollectScene(cameraPosition);
+    _view = sf::Frustum::FromViewProjection(viewProjection);
+    _shadows.Clear();
+    _cameraPosition = cameraPosition;
+    CollectScene();
     BuildBatches();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -173,6 +156,10 @@ void GlRenderer::Draw() {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     DrawBatches(viewProjection, cameraPosition, glm::vec3(background), false);
+    _stats.shadows = _shadows.count();
+    _stats.drawCalls +=
+        _shadows.Draw(viewProjection, cameraPosition, {lighting.fogStart, lighting.fogEnd});
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -193,42 +180,44 @@ void GlRenderer::Draw() {
   glBindVertexArray(0);
 }
 
-void GlRenderer::CollectScene(const glm::vec3& cameraPosition) {
+void GlRenderer::CollectScene() {
   _items.clear();
-  const float lowSquared = lowDetailDistance * lowDetailDistance;
-  const float farSquared = farDetailDistance * farDetailDistance;
   _particleData.clear();
-  for (const auto& object : _engine.objects()) {
-    if (!object->activeInHierarchy()) continue;
-    for (const auto& component : object->components()) {
-      if (!component->isActiveAndEnabled()) continue;
-      if (_items.size() == _items.capacity()) {
-        Dropped("renderer");
-        return;
+  for (const sf::Renderer* renderer : sf::Renderer::Enabled()) {
+    if (&renderer->engine() != &_engine) continue;
+    if (_items.size() == _items.capacity()) {
+      Dropped("renderer");
+      break;
+    }
+    if (auto* meshRenderer = dynamic_cast<const sf::MeshRenderer*>(renderer)) {
+      const sf::Mesh* mesh = meshRenderer->mesh();
+      if (mesh == nullptr) continue;
+      const bool transparent = ColorOf(*meshRenderer).a < 0.999f;
+      const sf::Bounds box = mesh->bounds().Transformed(renderer->transform().localToWorldMatrix());
+      if (!transparent && !_shadows.Add(box, _view)) Dropped("shadow");
+      if (!_view.Intersects(box)) {
+        ++_stats.culled;
+        continue;
       }
-      if (auto* meshRenderer = dynamic_cast<const sf::MeshRenderer*>(component.get())) {
-        if (const sf::Mesh* mesh = meshRenderer->mesh()) {
-          _items.push_back({mesh, meshRenderer, false, ColorOf(*meshRenderer).a < 0.999f});
-        }
-      } else if (auto* skinned = dynamic_cast<const sf::SkinnedMeshRenderer*>(component.get())) {
-        if (skinned->sharedMesh != nullptr) {
-          const glm::vec3 offset = skinned->transform().position() - cameraPosition;
-          const float squared = glm::dot(offset, offset);
-          const int level = squared > farSquared ? 2 : squared > lowSquared ? 1 : 0;
-          const sf::Mesh* shown = &_meshes.LowDetail(*skinned->sharedMesh, level);
-          _items.push_back({shown, skinned, true, ColorOf(*skinned).a < 0.999f});
-        }
-      } else if (auto* particles = dynamic_cast<const sf::ParticleSystem*>(component.get())) {
-        for (const sf::Particle& particle : particles->particles()) {
-          if (_particleData.size() >= _particleData.capacity()) {
-            Dropped("particle");
-            break;
-          }
-          const glm::vec3 position = particles->WorldPosition(particle);
-          _particleData.emplace_back(position, particle.size);
-          _particleData.push_back(particle.color.vec4());
-        }
+      // A figure's mesh shown at rest (a boss's holders) takes the stand-ins of skinned ones.
+      if (mesh->skinned()) mesh = &_meshes.LowDetail(*mesh, DetailLevel(box));
+      _items.push_back({mesh, meshRenderer, false, transparent});
+    } else if (auto* skinned = dynamic_cast<const sf::SkinnedMeshRenderer*>(renderer)) {
+      // Culled, and given its detail level, once it is posed (AddSkinned).
+      if (skinned->sharedMesh == nullptr) continue;
+      _items.push_back({skinned->sharedMesh, skinned, true, ColorOf(*skinned).a < 0.999f});
+    }
+  }
+  for (const sf::ParticleSystem* particles : sf::ParticleSystem::Enabled()) {
+    if (&particles->engine() != &_engine) continue;
+    for (const sf::Particle& particle : particles->particles()) {
+      if (_particleData.size() >= _particleData.capacity()) {
+        Dropped("particle");
+        break;
       }
+      const glm::vec3 position = particles->WorldPosition(particle);
+      _particleData.emplace_back(position, particle.size);
+      _particleData.push_back(particle.color.vec4());
     }
   }
   _stats.particles = static_cast<int>(_particleData.size() / 2);
@@ -243,15 +232,15 @@ void GlRenderer::BuildBatches() {
   });
   _batches.clear();
   _instances.clear();
-  _skinnedVertices.clear();
-  _skinnedIndices.clear();
+  _figures.Clear();
   _opaqueSkinnedIndices = 0;
+  const int culledBefore = _stats.culled;  // the plain meshes; figures are culled below
   for (size_t begin = 0, end = 0; begin < _items.size(); begin = end) {
     end = begin + 1;
     const MeshItem& first = _items[begin];
     if (first.skinned) {
       AddSkinned(first);
-      if (!first.transparent) _opaqueSkinnedIndices = _skinnedIndices.size();
+      if (!first.transparent) _opaqueSkinnedIndices = _figures.indices().size();
       continue;
     }
     while (end < _items.size() && !_items[end].skinned && _items[end].mesh == first.mesh &&
@@ -274,77 +263,42 @@ void GlRenderer::BuildBatches() {
           {_items[i].renderer->transform().localToWorldMatrix(), ColorOf(*_items[i].renderer)});
     }
   }
-  _stats.instances = static_cast<int>(_items.size());
+  _stats.instances = static_cast<int>(_items.size()) - (_stats.culled - culledBefore);
   if (!_instances.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     Upload(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)), _instances.data());
   }
-  if (!_skinnedIndices.empty()) {
+  const std::vector<SkinnedVertex>& vertices = _figures.vertices();
+  const std::vector<uint32_t>& indices = _figures.indices();
+  if (!indices.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, _skinnedBuffer);
-    Upload(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_skinnedVertices.size() * sizeof(SkinnedVertex)), _skinnedVertices.data());
+    Upload(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SkinnedVertex)), vertices.data());
     // The element buffer belongs to the vertex array: bind that first.
     glBindVertexArray(_skinnedArray);
-    Upload(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_skinnedIndices.size() * sizeof(uint32_t)), _skinnedIndices.data());
+    Upload(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data());
     glBindVertexArray(0);
   }
 }
 
-void GlRenderer::AddSkinned(const MeshItem& item) {
-  const sf::Mesh& mesh = *item.mesh;
-  const size_t base = _skinnedVertices.size();
-  if (base + mesh.positions.size() > static_cast<size_t>(kMaxSkinnedVertices) ||
-      _skinnedIndices.size() + mesh.indices.size() > static_cast<size_t>(kMaxSkinnedIndices)) {
-    Dropped("skinned vertex");
-    return;
-  }
-  PoseStickman(static_cast<const sf::SkinnedMeshRenderer&>(*item.renderer));
-  // A vertex whose bone the renderer has no matrix for stays with the object: the last entry.
-  _skin.push_back(item.renderer->transform().localToWorldMatrix());
-  _skinNormals.clear();
-  for (const glm::mat4& m : _skin) {
-    // The cofactor matrix turns normals correctly under any scale, without an inverse.
-    const glm::mat3 l(m);
-    _skinNormals.emplace_back(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
-  }
-  const glm::vec4 color = ColorOf(*item.renderer);
-  const size_t fallback = _skin.size() - 1;
-  for (size_t v = 0; v < mesh.positions.size(); ++v) {
-    size_t bone = v < mesh.boneIndices.size() ? mesh.boneIndices[v] : fallback;
-    if (bone > fallback) bone = fallback;
-    const glm::vec3 normal = v < mesh.normals.size() ? mesh.normals[v] : glm::vec3(0, 1, 0);
-    _skinnedVertices.push_back({glm::vec3(_skin[bone] * glm::vec4(mesh.positions[v], 1)),
-                                _skinNormals[bone] * normal, color});
-  }
-  const size_t count = mesh.positions.size();
-  const size_t whole = mesh.indices.size() - mesh.indices.size() % 3;
-  for (size_t i = 0; i < whole; ++i) {
-    const uint32_t index = mesh.indices[i];
-    // An index past the vertices would read another figure's: draw this one's first instead.
-    _skinnedIndices.push_back(static_cast<uint32_t>(base + (index < count ? index : 0)));
-  }
+int GlRenderer::DetailLevel(const sf::Bounds& box) const {
+  // The detail goes with the size on the screen: the distance over the figure's size, as if it
+  // were a full-sized stickman (a boss's holders are 0.4 of one, so they coarsen sooner).
+  const glm::vec3& e = box.extents;
+  const float size = std::max(2.0f * std::max(e.x, std::max(e.y, e.z)), 0.01f);
+  const float distance = glm::length(box.center - _cameraPosition) * (kFigureHeight / size);
+  return distance > farDetailDistance ? 2 : distance > lowDetailDistance ? 1 : 0;
 }
 
-void GlRenderer::PoseStickman(const sf::SkinnedMeshRenderer& renderer) {
-  renderer.SkinMatrices(_skin);
-  const sf::Mesh& mesh = *renderer.sharedMesh;
-  if (mesh.name != "Stickman" || _skin.size() != sf::Mesh::kBoneCount) return;
-  // A figure without a live animator is a ragdoll: its bones are where physics put them.
-  sf::Animator* animator = AnimatorOf(renderer);
-  if (animator == nullptr || !animator->isActiveAndEnabled()) return;
-  const sf::AnimatorState* state = animator->currentState();
-  if (state == nullptr) return;
-  const std::string& name = state->motion.name.empty() ? state->name : state->motion.name;
-  const float phase = state->motion.length > 0 ? animator->normalizedTime()
-                                               : Fract(animator->stateTime() / kCycleSeconds);
-  const StickmanPose pose =
-      StickmanPose::For(StickmanPose::MotionFromName(name), phase, mesh.bounds().max().y);
-  // Each bone turns about its joint: undo the bind pose, turn, bind again. The body placement
-  // applies in the renderer's own space.
-  const glm::mat4& own = renderer.transform().localToWorldMatrix();
-  const glm::mat4 body = own * pose.body * glm::inverse(own);
-  for (size_t b = 0; b < _skin.size(); ++b) {
-    const glm::mat4& bind = renderer.bindPose(b);
-    _skin[b] = body * _skin[b] * glm::inverse(bind) * glm::mat4_cast(pose.bones[b]) * bind;
+void GlRenderer::AddSkinned(const MeshItem& item) {
+  const auto& renderer = static_cast<const sf::SkinnedMeshRenderer&>(*item.renderer);
+  const sf::Bounds box = _figures.Prepare(renderer);
+  if (!item.transparent && !_shadows.Add(box, _view)) Dropped("shadow");
+  if (!_view.Intersects(box)) {
+    ++_stats.culled;
+    return;
+  }
+  if (!_figures.Skin(_meshes.LowDetail(*item.mesh, DetailLevel(box)), ColorOf(renderer))) {
+    Dropped("skinned vertex");
   }
 }
 
@@ -365,7 +319,7 @@ void GlRenderer::UseMeshProgram(const GlProgram& program, const MeshUniforms& un
 void GlRenderer::DrawBatches(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                              const glm::vec3& fogColor, bool transparent) {
   const size_t skinnedFirst = transparent ? _opaqueSkinnedIndices : 0;
-  const size_t skinnedEnd = transparent ? _skinnedIndices.size() : _opaqueSkinnedIndices;
+  const size_t skinnedEnd = transparent ? _figures.indices().size() : _opaqueSkinnedIndices;
   UseMeshProgram(_meshProgram, _meshUniforms, viewProjection, cameraPosition, fogColor);
   glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
   for (const Batch& batch : _batches) {

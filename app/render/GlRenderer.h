@@ -6,11 +6,14 @@
 #include <glm/glm.hpp>
 
 #include "app/render/GlInterfacePass.h"
+#include "app/render/BlobShadows.h"
+#include "app/render/FigureSkinning.h"
 #include "app/render/GlMeshCache.h"
 #include "app/render/GlProgram.h"
 #include "app/render/RenderStats.h"
 #include "app/window/ScreenViewport.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/render/Frustum.h"
 
 namespace sf {
 class Engine;
@@ -31,17 +34,17 @@ struct Lighting {
 };
 
 // Draws what the engine holds, in step 8 of the frame (it is an engine system, added after every
-// other one): the main camera's view of every active mesh and skinned mesh renderer, lit and
-// fogged; the particles; the world-space canvases; then the screen canvases over everything.
+// other one): the main camera's view of every active mesh and skinned mesh renderer whose box in
+// the world is in view, lit and fogged, with a soft shadow on the ground under each figure and
+// prop (BlobShadows); the particles; the world-space canvases; then the screen canvases over
+// everything.
 //
 // Renderers that share a mesh are drawn in one instanced call whatever their colours: a
 // material is only colours, so each instance carries its own. Skinned figures (stickmen,
-// ragdolls) are posed here, from their animator's state, and skinned on the CPU into one vertex
-// stream drawn in one call for all of them: the software rasteriser pays a fixed cost for every
-// instance of an instanced call (measured: about 2 microseconds), which for 600 six-bone figures
-// cost more than the drawing itself, while posing 100 000 vertices on the CPU takes well under a
-// millisecond. Transparent colours (alpha below 1) are drawn after the opaque ones, blended. Buffers have fixed sizes made before the first frame; what does
-// not fit is left out and logged once, so a frame never allocates.
+// ragdolls) are posed from their animator's state and skinned on the CPU into one vertex stream
+// drawn in one call for all of them (FigureSkinning says why). Transparent colours (alpha below
+// 1) are drawn after the opaque ones, blended. Buffers have fixed sizes made before the first
+// frame; what does not fit is left out and logged once, so a frame never allocates.
 class GlRenderer : public sf::EngineSystem {
  public:
   static constexpr int kMaxInstances = 1 << 15;
@@ -67,10 +70,13 @@ class GlRenderer : public sf::EngineSystem {
   Lighting lighting;
   // Skinned figures farther than these from the camera are drawn with coarser stand-ins
   // (GlMeshCache::LowDetail levels 1 and 2); at a phone's size they look the same and cost a
-  // fraction of the triangles.
+  // fraction of the triangles. The distances are a full-sized figure's (kFigureHeight): a
+  // smaller one is as far as it looks, its distance over its share of that height.
+  static constexpr float kFigureHeight = 1.8f;
   float lowDetailDistance = 14.0f;
   float farDetailDistance = 30.0f;
   const RenderStats& stats() const { return _stats; }
+  ShadowSettings& shadows() { return _shadows.settings; }
 
  private:
   struct MeshItem {
@@ -90,17 +96,13 @@ class GlRenderer : public sf::EngineSystem {
     glm::mat4 matrix;
     glm::vec4 color;
   };
-  struct SkinnedVertex {
-    glm::vec3 position;  // world
-    glm::vec3 normal;    // world, not normalised
-    glm::vec4 color;
-  };
+  using SkinnedVertex = FigureSkinning::Vertex;
 
-  void CollectScene(const glm::vec3& cameraPosition);
+  void CollectScene();
   void BuildBatches();
   void AddSkinned(const MeshItem& item);
-  // Fills _skin with the renderer's bone matrices, posed when it is a live stickman.
-  void PoseStickman(const sf::SkinnedMeshRenderer& renderer);
+  // Which stand-in (GlMeshCache::LowDetail) a figure whose box in the world is `box` shows.
+  int DetailLevel(const sf::Bounds& box) const;
   void DrawBatches(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                    const glm::vec3& fogColor, bool transparent);
   void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
@@ -126,6 +128,9 @@ class GlRenderer : public sf::EngineSystem {
   int _uParticleViewProjection = -1, _uCameraRight = -1, _uCameraUp = -1;
   GlMeshCache _meshes;
   GlInterfacePass _interface;  // the canvases: world-space ones in the 3D pass, screen ones last
+  BlobShadows _shadows;
+  sf::Frustum _view;  // the main camera's, this frame
+  glm::vec3 _cameraPosition{0};
 
   unsigned _instanceBuffer = 0;
   unsigned _skinnedArray = 0, _skinnedBuffer = 0, _skinnedIndexBuffer = 0;
@@ -135,10 +140,7 @@ class GlRenderer : public sf::EngineSystem {
   std::vector<MeshItem> _items;
   std::vector<Batch> _batches;
   std::vector<Instance> _instances;
-  std::vector<glm::mat4> _skin;
-  std::vector<glm::mat3> _skinNormals;
-  std::vector<SkinnedVertex> _skinnedVertices;
-  std::vector<uint32_t> _skinnedIndices;
+  FigureSkinning _figures{kMaxSkinnedVertices, kMaxSkinnedIndices};
   size_t _opaqueSkinnedIndices = 0;  // the opaque figures' indices come first
   std::vector<glm::vec4> _particleData;  // centre and size, colour: two per particle
 };

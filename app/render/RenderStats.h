@@ -6,6 +6,8 @@ namespace stickfall {
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;    // meshes drawn
+  int culled = 0;       // meshes left out because their box is out of the camera's view
+  int shadows = 0;
   int triangles = 0;
   int particles = 0;
   int interfaceQuads = 0;

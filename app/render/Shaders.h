@@ -131,4 +131,38 @@ void main() {
 }
 )";
 
+// Blob shadows: a soft disc lying on the ground per instance, made from the vertex number. The
+// pixel stage gives the colour the ground is multiplied by (blended with the destination's), so
+// a disc darkens and tints whatever ground it lies on; fog fades it with the distance.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec4 a_centerStrength;  // the centre on the ground; darkness 0..1
+layout(location = 1) in vec2 a_radii;           // half-sizes along x and z
+uniform mat4 u_viewProjection;
+uniform vec3 u_cameraPosition;
+uniform vec2 u_fogRange;
+out vec2 v_corner;
+out float v_strength;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vec3 world = a_centerStrength.xyz + vec3(corner.x * a_radii.x, 0.0, corner.y * a_radii.y);
+  float distance = length(a_centerStrength.xyz - u_cameraPosition);
+  float fog = clamp((distance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
+  v_corner = corner;
+  v_strength = a_centerStrength.w * (1.0 - fog);
+  gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+in vec2 v_corner;
+in float v_strength;
+uniform vec3 u_tint;  // the ground's colour is multiplied by this where a disc is darkest
+out vec4 o_color;
+void main() {
+  float r = length(v_corner);
+  float a = v_strength * (1.0 - smoothstep(0.5, 1.0, r));
+  o_color = vec4(mix(vec3(1.0), u_tint, a), 1.0);
+}
+)";
+
 }  // namespace stickfall::shaders

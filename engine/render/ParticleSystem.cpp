@@ -10,6 +10,32 @@
 #include "engine/core/SceneObject.h"
 
 namespace sf {
+namespace {
+
+// Never destroyed: a system that outlives the program's static objects still leaves it safely.
+EnabledList<ParticleSystem>& EnabledSystems() {
+  static auto* list = new EnabledList<ParticleSystem>(1024);
+  return *list;
+}
+
+}  // namespace
+
+ParticleSystem::~ParticleSystem() {
+  EnabledSystems().Leave(_enabledPlace, &ParticleSystem::_enabledPlace);
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::Enabled() {
+  return EnabledSystems().members();
+}
+
+void ParticleSystem::OnEnable() {
+  EnabledSystems().Join(this, _enabledPlace);
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+  EnabledSystems().Leave(_enabledPlace, &ParticleSystem::_enabledPlace);
+}
 
 void ParticleSystem::FillPool() {
   if (maxParticles < 0) {

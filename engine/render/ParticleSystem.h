@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
+#include "engine/render/EnabledList.h"
 
 namespace sf {
 
@@ -80,10 +81,14 @@ class ParticleSystem : public Component {
   int playCount() const { return _playCount; }
   int droppedCount() const { return _dropped; }
 
+  // Every particle system that is active and enabled now, of every engine, in no fixed order
+  // (see EnabledList): what the front end draws.
+  static const std::vector<ParticleSystem*>& Enabled();
+  ~ParticleSystem() override;
+
   void OnCreate() override { FillPool(); }
-  void OnEnable() override {
-    if (playOnAwake) Play();
-  }
+  void OnEnable() override;
+  void OnDisable() override;
   void OnUpdate() override;
   void OnEdited() override { FillPool(); }
 
@@ -100,6 +105,7 @@ class ParticleSystem : public Component {
   int64_t _cycles = 0;       // cycles begun after the first
   int _playCount = 0;
   int _dropped = 0;
+  EnabledPlace _enabledPlace;  // in Enabled()
 };
 
 }  // namespace sf

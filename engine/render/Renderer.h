@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/Material.h"
 
 namespace sf {
@@ -15,6 +17,14 @@ class Renderer : public Component {
  public:
   Renderer() = default;
   Renderer(const Renderer& other);
+  ~Renderer() override;
+
+  // Every renderer that is active and enabled now, of every engine, in no fixed order (see
+  // EnabledList): what the front end draws. A kind of renderer that overrides OnEnable or
+  // OnDisable calls these too.
+  static const std::vector<Renderer*>& Enabled();
+  void OnEnable() override;
+  void OnDisable() override;
 
   // What is drawn: the renderer's own copy once there is one, else the shared record.
   Material* sharedMaterial() const { return _own ? _own.get() : _shared; }
@@ -33,6 +43,7 @@ class Renderer : public Component {
  private:
   Material* _shared = nullptr;
   std::unique_ptr<Material> _own;
+  EnabledPlace _enabledPlace;  // in Enabled()
 };
 
 }  // namespace sf
