@@ -198,8 +198,10 @@ Busiest FindBusiestFrame(int level, const std::filesystem::path& folder) {
   return busiest;
 }
 
-// The shipped level with the most stickmen at once (see docs/FRONT_END.md for how it was found:
-// the autopilot played each late level and the large monsters' levels and counted).
+// The shipped levels with the most stickmen at once, found by playing levels 21 to 30 this way
+// and counting (docs/FRONT_END.md has the table): level 26 has the most in all (seven tough
+// junior bosses and a tough big one, with the ragdolls of those shot down), level 24 the most
+// live ones (the spider at the start, every holder still on it).
 void BM_RenderBusiestLevel(benchmark::State& state) {
   UseOffscreenWithoutADisplay();
   sf::Log::SetConsoleLevel(sf::LogLevel::Warning);
@@ -265,7 +267,8 @@ void BM_RenderBusiestLevel(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RenderBusiestLevel)
-    ->Arg(30)
+    ->Arg(26)
+    ->Arg(24)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

@@ -46,8 +46,8 @@ class SkinnedMeshRenderer : public Renderer {
   // Binds a content-described mesh to the bones as they stand in the fresh copy.
   void OnCreate() override;
 
-  // The mesh's box at rest. A ragdoll's limbs move away from it; the front end does not cull
-  // by it.
+  // The mesh's box at rest. A ragdoll's limbs move away from it, so the front end culls a figure
+  // by the boxes of its parts placed by its bones instead.
   Bounds localBounds() const override { return sharedMesh ? sharedMesh->bounds() : Bounds{}; }
 
   void VisitRefs(RefVisitor& visitor) override {
