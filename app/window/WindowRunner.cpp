@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/audio/WindowSound.h"
 #include "app/render/GlRenderer.h"
 #include "app/window/ScreenViewport.h"
 #include "engine/core/Engine.h"
@@ -51,6 +52,7 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
   };
   fitScreen(window.drawableSize());
   engine.AddSystem(renderer);
+  const WindowSound sound(engine);  // the game is heard from here to the end of the run
 
   WindowEventSink sink;
   sf::Input* input = options.forwardInput ? engine.FindSystem<sf::Input>() : nullptr;

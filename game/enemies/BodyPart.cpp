@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/services/SoundService.h"
 #include "game/enemies/BossManager.h"
 #include "game/enemies/StickmanHolder.h"
 
@@ -48,6 +49,7 @@ void BodyPart::DetectChild() {
 
 void BodyPart::Dead() {
   if (_isDead) return;
+  sf::SoundService::Current().Play("Sever");
   if (BossManager* monster = _bossManager.Get()) monster->SeverBodyPart(myPartType);
   _isDead = true;
 }

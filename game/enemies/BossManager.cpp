@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/services/SoundService.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/StickmanHolder.h"
 #include "game/enemies/StickmanRagdoll.h"
@@ -42,6 +43,7 @@ void BossManager::CalculateHealth() { _currentHealth = static_cast<int>(activeSt
 void BossManager::Dead() {
   if (isDead) return;
   isDead = true;
+  sf::SoundService::Current().Play("Monster Fall");
   RagdollActive(true);
   Topple();
   // Dead(false, ...) leaves the list as it is, so walking it here is safe.

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Transform.h"
+#include "engine/services/SoundService.h"
 #include "game/framework/SA.h"
 
 namespace stickfall {
@@ -29,6 +30,7 @@ void ButtonClick::Fire() {
     _clickedOnce = true;
   }
   onClick.Invoke();
+  sf::SoundService::Current().Play("Button");
   SA::PlayHaptic(SA::HapticTypes::LightImpact);
 }
 

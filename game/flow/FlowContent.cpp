@@ -19,6 +19,7 @@
 #include "game/flow/PanelSafeArea.h"
 #include "game/flow/PanelTypeHolder.h"
 #include "game/flow/SettingsScript.h"
+#include "game/flow/SoundSettingsPanel.h"
 #include "game/flow/TutorialScript.h"
 #include "game/framework/GameContent.h"
 
@@ -154,6 +155,16 @@ void Reflect<stickfall::DevPanel>(Reflector<stickfall::DevPanel>& r) {
 }
 
 template <>
+void Reflect<stickfall::SoundSettingsPanel>(Reflector<stickfall::SoundSettingsPanel>& r) {
+  using S = stickfall::SoundSettingsPanel;
+  r.Field("switchLabel", &S::switchLabel);
+  r.Field("volumeLabel", &S::volumeLabel);
+  r.Method("Toggle", &S::Toggle);
+  r.Method("VolumeUp", &S::VolumeUp);
+  r.Method("VolumeDown", &S::VolumeDown);
+}
+
+template <>
 void Reflect<stickfall::ButtonClick>(Reflector<stickfall::ButtonClick>& r) {
   using B = stickfall::ButtonClick;
   r.Field("singleClick", &B::singleClick);
@@ -195,6 +206,7 @@ void RegisterFlowContent() {
   ContentTypes::RegisterComponent<ButtonClick>("ButtonClick");
   ContentTypes::RegisterComponent<PanelSafeArea>("PanelSafeArea");
   ContentTypes::RegisterComponent<GetCurrentLevel>("GetCurrentLevel");
+  ContentTypes::RegisterComponent<SoundSettingsPanel>("SoundSettingsPanel");
 }
 
 }  // namespace stickfall

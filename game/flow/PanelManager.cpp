@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/services/SoundService.h"
 #include "game/flow/AdScript.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelTypeHolder.h"
@@ -80,12 +81,14 @@ void PanelManager::WinPanel() {
   Activate(PanelType::game, false);
   Activate(PanelType::level, false);
   Activate(PanelType::win, true);
+  sf::SoundService::Current().Play("Win");
 }
 
 void PanelManager::LosePanel() {
   Activate(PanelType::game, false);
   Activate(PanelType::level, false);
   Activate(PanelType::lose, true);
+  sf::SoundService::Current().Play("Lose");
 }
 
 void PanelManager::SettingsPanel() {

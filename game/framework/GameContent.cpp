@@ -1,6 +1,7 @@
 #include "game/framework/GameContent.h"
 
 #include "engine/assets/EngineComponentFields.h"
+#include "engine/services/SoundBank.h"
 
 namespace stickfall {
 
@@ -9,6 +10,7 @@ void RegisterGameContent() {
   if (registered) return;
   registered = true;
   sf::RegisterEngineComponents();
+  sf::RegisterSoundContent();
   RegisterFrameworkContent();
   RegisterFlowContent();
   RegisterUiContent();

@@ -5,12 +5,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/services/SoundService.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelManager.h"
 
 namespace stickfall {
 
 void CanvasWeapon::UnlockWeapon(int level) {
+  sf::SoundService::Current().Play("Unlock");
   for (const sf::Ref<sf::SceneObject>& display : weaponList) {
     if (display) display->SetActive(false);
   }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/services/SoundService.h"
 #include "game/flow/TutorialScript.h"
 #include "game/framework/SA.h"
 #include "game/merge/CanvasWeapon.h"
@@ -87,6 +88,7 @@ void MergeItem::InstantiateWeapon(const std::vector<sf::Ref<GridCell>>& gridCell
   MergeManager* board = MergeManager::scr.Get();
   const auto number = static_cast<size_t>(upgradeType);
   if (board == nullptr || number >= board->cellObjectPrefabs.size()) return;
+  sf::SoundService::Current().Play("Merge");
   board->AddObject(board->cellObjectPrefabs[number], gridCell, true);
 }
 
@@ -95,6 +97,7 @@ void MergeItem::InstantiateWeaponSelectWeapon(const std::vector<sf::Ref<GridCell
   MergeManager* board = MergeManager::scr.Get();
   const auto number = static_cast<size_t>(upgradeType);
   if (board == nullptr || number >= board->cellObjectPrefabs.size()) return;
+  sf::SoundService::Current().Play("Merge");
   board->AddObject(board->cellObjectPrefabs[number], gridCell, false);
 }
 

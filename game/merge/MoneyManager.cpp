@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/SoundService.h"
 #include "engine/ui/Text.h"
 #include "game/framework/SA.h"
 #include "game/world/DamageIndicator.h"
@@ -13,6 +14,7 @@ namespace stickfall {
 void MoneyManager::GainMoney(int moneyCost, const glm::vec3& pos) {
   const int amount = moneyCost + SA::SaveData.incomeLevel * 2;
   SA::SaveData.coins += amount;
+  sf::SoundService::Current().Play("Coins");
   SA::Save();
   ShowEarning(pos, amount);
   DisplayUpdate();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
+#include "engine/services/SoundService.h"
 #include "game/enemies/JuniorStickmanHolder.h"
 #include "game/enemies/StickmanHolder.h"
 #include "game/shooting/AmmoStorage.h"
@@ -105,6 +106,7 @@ void Projectile::Hit(sf::SceneObject& obj) {
   } else if (Health* health = obj.GetComponent<Health>()) {
     health->GetHit(_damage);
   }
+  sf::SoundService::Current().Play(myType == ProjectileTypes::Rocket ? "Rocket Blast" : "Hit");
   CloseTheProjectile();
 }
 

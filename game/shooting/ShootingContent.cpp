@@ -55,6 +55,7 @@ void ReflectWeapon(Reflector<W>& r) {
   r.Field("intervalTime", &W::intervalTime);
   r.Field("barrelPoint", &W::barrelPoint);
   r.Field("canAttack", &W::canAttack);
+  r.Field("shotSound", &W::shotSound).Tooltip("a cue of the sound bank, Sounds/Sound Bank");
 }
 template <> void Reflect<stickfall::Pistol>(Reflector<stickfall::Pistol>& r) { ReflectWeapon(r); }
 template <> void Reflect<stickfall::Rifle>(Reflector<stickfall::Rifle>& r) { ReflectWeapon(r); }

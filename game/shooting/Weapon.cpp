@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/services/SoundService.h"
 #include "game/shooting/AmmoStorage.h"
 #include "game/shooting/Projectile.h"
 
@@ -33,6 +34,7 @@ void Weapon::Fire(const glm::vec3& targetPos, bool isRocket) {
   if (projectile == nullptr) return;
   const glm::vec3 barrel = barrelPoint ? barrelPoint->transform().position() : tr->position();
   projectile->Launch(barrel, targetPos, isRocket);
+  sf::SoundService::Current().Play(shotSound);
 }
 
 }  // namespace stickfall

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -22,6 +23,7 @@ class Weapon : public sf::Component {
   float intervalTime = 0;                // seconds that must be exceeded between two shots
   sf::Ref<sf::SceneObject> barrelPoint;  // where projectiles start and the flash plays
   bool canAttack = false;                // written by the avatar every frame of play
+  std::string shotSound;                 // the sound cue of a shot (content names it per weapon)
 
   float elapsedTime() const { return _elapsedTime; }
   AmmoStorage* ammoStorage() const;
