@@ -87,6 +87,7 @@ class EnemyController : public sf::Component, public EnemyWaveLink {
   bool isGameEnding() const { return _isGameEnding; }
   int smallDeadCount() const { return _smallDeadCount; }
   int bigDeadCount() const { return _bigDeadCount; }
+  bool largeWave() const { return _largeWave; }  // a large monster is the whole wave
 
   // EnemyWaveLink: the aim's view of the current monster's stickmen.
   int CurrentStickmanCount() const override;

@@ -131,6 +131,8 @@ void Reflect<stickfall::TutorialScript::StateSettings>(
     Reflector<stickfall::TutorialScript::StateSettings>& r) {
   r.Field("name", &stickfall::TutorialScript::StateSettings::name);
   r.Field("stateList", &stickfall::TutorialScript::StateSettings::stateList);
+  r.Field("handFrom", &stickfall::TutorialScript::StateSettings::handFrom);
+  r.Field("handTo", &stickfall::TutorialScript::StateSettings::handTo);
 }
 
 template <>
@@ -142,6 +144,7 @@ void Reflect<stickfall::TutorialScript>(Reflector<stickfall::TutorialScript>& r)
   r.Field("tapToStart", &T::tapToStart);
   r.Field("tapToStartText", &T::tapToStartText);
   r.Field("mergePaneltapToStart", &T::mergePaneltapToStart);
+  r.Field("hand", &T::hand);
   r.Method("MergePanelDeactive", &T::MergePanelDeactive);
 }
 

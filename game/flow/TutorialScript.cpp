@@ -1,6 +1,12 @@
 #include "game/flow/TutorialScript.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/framework/SA.h"
 
 namespace stickfall {
@@ -8,6 +14,27 @@ namespace {
 
 void SetActive(const sf::Ref<sf::SceneObject>& object, bool active) {
   if (object) object->SetActive(active);
+}
+
+// Where an object is on the screen: an element's centre, else where the camera sees it.
+bool ScreenPoint(const sf::SceneObject* object, glm::vec2& point) {
+  if (object == nullptr || !object->activeInHierarchy()) return false;
+  if (const auto* rect = object->GetComponent<sf::RectTransform>()) {
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    point = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    return true;
+  }
+  const sf::Camera* camera = sf::Camera::main();
+  if (camera == nullptr) return false;
+  const glm::vec3 seen = camera->WorldToScreenPoint(object->transform().position());
+  point = glm::vec2(seen);
+  return seen.z > 0;
+}
+
+float Smooth(float a, float b, float x) {
+  const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
 }
 
 }  // namespace
@@ -44,6 +71,52 @@ void TutorialScript::ChangeState(int stateNumber, bool close) {
   if (stateNumber > 0) ShowStep(stateNumber - 1, false);
   ShowStep(stateNumber, true);
   ++_stateIndex;
+}
+
+void TutorialScript::OnLateUpdate() { MoveHand(); }
+
+void TutorialScript::MoveHand() {
+  sf::SceneObject* handObject = hand.Get();
+  if (handObject == nullptr) return;
+  // The step shown is the last one whose objects are visible.
+  int step = -1;
+  for (int i = static_cast<int>(stateSettings.size()) - 1; i >= 0 && step < 0; --i) {
+    for (const sf::Ref<sf::SceneObject>& object : stateSettings[static_cast<size_t>(i)].stateList) {
+      if (object && object->activeInHierarchy()) step = i;
+    }
+  }
+  glm::vec2 from{0}, to{0};
+  const bool shown = isTutorialLevel && step >= 0 &&
+                     ScreenPoint(stateSettings[static_cast<size_t>(step)].handFrom.Get(), from);
+  if (!shown) {
+    if (handObject->activeSelf()) handObject->SetActive(false);
+    _shownStep = -1;
+    return;
+  }
+  if (step != _shownStep) {
+    _shownStep = step;
+    _handTime = 0;
+  }
+  if (!handObject->activeSelf()) handObject->SetActive(true);
+  const bool drags = ScreenPoint(stateSettings[static_cast<size_t>(step)].handTo.Get(), to);
+  _handTime += engine().time.unscaledDeltaTime();
+  const float phase = std::fmod(_handTime, kHandCycle) / kHandCycle;
+  glm::vec2 at = from;
+  float press = 0;  // 0 lifted, 1 pressed
+  if (drags) {
+    // Press, carry, lift, and come back.
+    press = Smooth(0.0f, 0.12f, phase) * (1.0f - Smooth(0.72f, 0.8f, phase));
+    at = glm::mix(from, to, Smooth(0.15f, 0.7f, phase) * (1.0f - Smooth(0.85f, 1.0f, phase)));
+  } else {
+    press = std::pow(std::abs(std::sin(phase * 2.0f * 3.14159265f)), 4.0f);
+  }
+  sf::Transform& t = handObject->transform();
+  // A lifted hand hovers a little below and right of the point, so it never hides the control.
+  const float canvasScale = t.parent() != nullptr ? t.parent()->lossyScale().x : 1.0f;
+  const glm::vec2 lift = glm::vec2(18, -28) * canvasScale * (1.0f - press);
+  const glm::vec3 position = t.position();
+  t.SetPosition(glm::vec3(at + lift, position.z));
+  t.SetLocalScale(glm::vec3(1.0f - 0.12f * press));
 }
 
 TutorialScript* TutorialScript::Active() {

@@ -20,7 +20,14 @@ class TutorialScript : public sf::Component {
   struct StateSettings {
     std::string name;  // a label for designers only
     std::vector<sf::Ref<sf::SceneObject>> stateList;
+    // Where the hand shows the step: it taps on handFrom, or drags from handFrom to handTo. An
+    // interface element is pointed at its centre, a scene object where the camera sees it.
+    sf::Ref<sf::SceneObject> handFrom;
+    sf::Ref<sf::SceneObject> handTo;
   };
+
+  // Seconds of one tap or drag of the hand, on real time.
+  static constexpr float kHandCycle = 1.6f;
 
   static inline sf::Ref<TutorialScript> scr;
 
@@ -30,6 +37,9 @@ class TutorialScript : public sf::Component {
   sf::Ref<sf::SceneObject> tapToStart;
   sf::Ref<sf::SceneObject> tapToStartText;
   sf::Ref<sf::SceneObject> mergePaneltapToStart;
+  // The hand that shows each step (its pivot at the fingertip); hidden when the shown step has
+  // no place to point at.
+  sf::Ref<sf::SceneObject> hand;
   bool isTutorialLevel = false;
 
   // close: show step stateNumber again and nothing else. Otherwise hide the step before it,
@@ -47,12 +57,16 @@ class TutorialScript : public sf::Component {
 
   void OnCreate() override { scr = this; }
   void OnStart() override;
+  void OnLateUpdate() override;
 
  private:
   void ShowStep(int stateNumber, bool show);
+  void MoveHand();
   static TutorialScript* Active();
 
   int _stateIndex = 0;
+  int _shownStep = -1;  // the step last shown, whose hand moves
+  float _handTime = 0;
 };
 
 }  // namespace stickfall

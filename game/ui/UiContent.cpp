@@ -11,9 +11,12 @@
 #include "game/ui/CanvasModifier.h"
 #include "game/ui/FontSettings.h"
 #include "game/ui/ImageFadeIn.h"
+#include "game/ui/PopIn.h"
 #include "game/ui/TextScript.h"
 #include "game/ui/TextSettingsData.h"
 #include "game/ui/UIGradientScript.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/WaveBar.h"
 
 namespace sf {
 
@@ -87,6 +90,19 @@ template <>
 void Reflect<stickfall::ImageFadeIn>(Reflector<stickfall::ImageFadeIn>&) {}
 
 template <>
+void Reflect<stickfall::PopIn>(Reflector<stickfall::PopIn>& r) {
+  r.Field("delay", &stickfall::PopIn::delay).Range(0, 10);
+  r.Field("duration", &stickfall::PopIn::duration).Range(0, 10);
+  r.Field("fromScale", &stickfall::PopIn::fromScale).Range(0, 2);
+}
+
+template <>
+void Reflect<stickfall::WaveBar>(Reflector<stickfall::WaveBar>& r) {
+  r.Field("fill", &stickfall::WaveBar::fill);
+  r.Field("label", &stickfall::WaveBar::label);
+}
+
+template <>
 void Reflect<stickfall::AnimationPopup>(Reflector<stickfall::AnimationPopup>& r) {
   r.Field("ownCurve", &stickfall::AnimationPopup::ownCurve);
   r.Field("scaleCurve", &stickfall::AnimationPopup::scaleCurve).HideUnless("ownCurve");
@@ -152,6 +168,8 @@ void RegisterUiContent() {
   ContentTypes::RegisterComponent<CanvasModifier>("CanvasModifier");
   ContentTypes::RegisterComponent<ImageFadeIn>("ImageFadeIn");
   ContentTypes::RegisterComponent<AnimationPopup>("AnimationPopup");
+  ContentTypes::RegisterComponent<PopIn>("PopIn");
+  ContentTypes::RegisterComponent<WaveBar>("WaveBar");
   ContentTypes::RegisterComponent<UIGradientScript>("UIGradientScript");
 }
 
