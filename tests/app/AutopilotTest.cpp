@@ -197,11 +197,11 @@ TEST_F(Autopilot, BuysOnlyWhileABetterWeaponCanStillBeMerged) {
 
 TEST_F(Autopilot, AimsWithoutTouchingTheDevelopmentWinAndLoseButtons) {
   // A tall monster's stickmen stand near the top of the screen, where the development build's
-  // win and lose buttons stay shown during play (3 to 39 % of the width, 82 to 87 % of the
+  // win and lose buttons stay shown during play (35 to 61 % of the width, 90.5 to 94.5 % of the
   // height: Game/Dev Controls in assets/Scenes/Game.json). On these seeds the finger once went
   // down and came up on them, ending the level as the button says instead of by play.
   const glm::vec2 screen(1080, 1920);  // the headless phone
-  const glm::vec2 low = glm::vec2(0.03f, 0.82f) * screen, high = glm::vec2(0.39f, 0.87f) * screen;
+  const glm::vec2 low = glm::vec2(0.35f, 0.905f) * screen, high = glm::vec2(0.61f, 0.945f) * screen;
   for (const char* seed : {"2", "3"}) {
     SCOPED_TRACE(std::string("seed ") + seed);
     fs::remove_all(folder);
