@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/framework/GameContent.h"
+#include "game/ui/AlertPanel.h"
 #include "game/ui/AnimationPopup.h"
 #include "game/ui/AnimationPopupList.h"
 #include "game/ui/CanvasModifier.h"
@@ -97,6 +98,20 @@ void Reflect<stickfall::PopIn>(Reflector<stickfall::PopIn>& r) {
 }
 
 template <>
+void Reflect<stickfall::AlertPanel>(Reflector<stickfall::AlertPanel>& r) {
+  r.Field("panel", &stickfall::AlertPanel::panel);
+  r.Field("title", &stickfall::AlertPanel::title);
+  r.Field("message", &stickfall::AlertPanel::message);
+  r.Field("buttons", &stickfall::AlertPanel::buttons);
+  r.Field("labels", &stickfall::AlertPanel::labels);
+}
+
+template <>
+void Reflect<stickfall::AlertPanelButton>(Reflector<stickfall::AlertPanelButton>& r) {
+  r.Field("index", &stickfall::AlertPanelButton::index).Range(0, 2);
+}
+
+template <>
 void Reflect<stickfall::WaveBar>(Reflector<stickfall::WaveBar>& r) {
   r.Field("fill", &stickfall::WaveBar::fill);
   r.Field("label", &stickfall::WaveBar::label);
@@ -170,6 +185,8 @@ void RegisterUiContent() {
   ContentTypes::RegisterComponent<AnimationPopup>("AnimationPopup");
   ContentTypes::RegisterComponent<PopIn>("PopIn");
   ContentTypes::RegisterComponent<WaveBar>("WaveBar");
+  ContentTypes::RegisterComponent<AlertPanel>("AlertPanel");
+  ContentTypes::RegisterComponent<AlertPanelButton>("AlertPanelButton");
   ContentTypes::RegisterComponent<UIGradientScript>("UIGradientScript");
 }
 
