@@ -51,9 +51,9 @@ TEST_F(AlertPanelTest, ItShowsTheAlertTakesEveryPressAndReportsTheButton) {
   alert.message = "A new version is ready.";
   alert.buttons.resize(2);
   alert.buttons[0].label = "Later";
-  alert.buttons[0].onPress.Add(this, [&] { pressed += "later;"; });
+  alert.buttons[0].onPress.Add([&] { pressed += "later;"; });
   alert.buttons[1].label = "Now";
-  alert.buttons[1].onPress.Add(this, [&] { pressed += "now;"; });
+  alert.buttons[1].onPress.Add([&] { pressed += "now;"; });
   sf::DeviceServices::Current().ShowAlert(std::move(alert));
   Frames(1);
   ASSERT_TRUE(Shown("Alert Panel/Panel"));
