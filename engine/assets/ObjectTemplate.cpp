@@ -42,7 +42,24 @@ SceneObject* BuildRoot(const Json& json, ContentReader& reader, size_t& objectCo
   return root;
 }
 
+// Every template alive, so a copy can be traced back to the one it came from.
+std::vector<ObjectTemplate*>& LiveTemplates() {
+  static std::vector<ObjectTemplate*> templates;
+  return templates;
+}
+
 }  // namespace
+
+ObjectTemplate::ObjectTemplate() { LiveTemplates().push_back(this); }
+
+ObjectTemplate* ObjectTemplate::CopiedFrom(const SceneObject& object) {
+  for (ObjectTemplate* each : LiveTemplates()) {
+    for (const Ref<SceneObject>& copy : each->_copies) {
+      if (copy.Get() == &object) return each;
+    }
+  }
+  return nullptr;
+}
 
 const std::vector<std::string>& ObjectTemplate::Building() { return BuildingPaths(); }
 
@@ -53,6 +70,7 @@ ObjectTemplate::BuildScope::BuildScope(std::string path) {
 ObjectTemplate::BuildScope::~BuildScope() { BuildingPaths().pop_back(); }
 
 ObjectTemplate::~ObjectTemplate() {
+  std::erase(LiveTemplates(), this);
   ContentTypes::ForgetPath(this);
   AssetWatcher::UnwatchEverywhere(this);
   // At engine shutdown the template store is already gone and the Ref reads empty.

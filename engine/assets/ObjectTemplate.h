@@ -21,12 +21,15 @@ class Transform;
 // objects inside the template point into the copy.
 class ObjectTemplate {
  public:
-  ObjectTemplate() = default;
+  ObjectTemplate();
   ObjectTemplate(const ObjectTemplate&) = delete;
   ObjectTemplate& operator=(const ObjectTemplate&) = delete;
   ~ObjectTemplate();
 
   SceneObject* root() const { return _root.Get(); }
+  // While content is watched: the template that `object` is a live copy of (the copy's root),
+  // else nullptr. Tools that write edits back to content find a copy's file this way.
+  static ObjectTemplate* CopiedFrom(const SceneObject& object);
   // How many objects a copy makes (the root and everything under it).
   size_t objectCount() const { return _objectCount; }
 
