@@ -16,6 +16,7 @@ namespace sf {
 class Collider;
 class Component;
 class ConeTwistJoint;
+class PhysicsRayLog;
 class Rigidbody;
 
 // The physics of one engine: colliders, rigid bodies, joints, queries and trigger contacts.
@@ -36,6 +37,8 @@ class PhysicsWorld : public EngineSystem {
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
   glm::vec3 gravity{0, -9.81f, 0};
+  // While set, every Raycast is recorded there for a debugging view (nothing is kept otherwise).
+  PhysicsRayLog* rayLog = nullptr;
 
   // The first collider on a layer of `mask` that the ray meets within maxDistance. Sees every
   // move made so far, also since the last physics step. False (and `hit` untouched) on a miss or

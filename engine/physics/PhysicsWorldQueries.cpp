@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/MathUtil.h"
+#include "engine/physics/PhysicsRayLog.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace sf {
@@ -70,6 +71,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
       bestNormal = normal;
     }
   });
+  if (rayLog != nullptr) rayLog->Add(origin, dir, static_cast<float>(bestT), best != nullptr);
   if (best == nullptr) return false;
   hit.distance = bestT;
   hit.point = origin + dir * bestT;
