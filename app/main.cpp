@@ -125,6 +125,16 @@ int main(int argc, char** argv) {
   bool watchContent = false;
   CLI::Option* watchFlag = cli.add_flag("--watch-content", watchContent,
                                         "Reload content files edited while the game runs (development)");
+  bool openInspector = false;
+  CLI::Option* inspectorFlag =
+      cli.add_flag("--inspector", openInspector,
+                   "Window: open the inspector (F1) at start and reload content saved from it")
+          ->excludes(headlessFlag);
+  std::string inspectPath;
+  CLI::Option* inspectOption =
+      cli.add_option("--inspect", inspectPath,
+                     "PATH: as --inspector, with the object at PATH selected once it exists")
+          ->excludes(headlessFlag);
   std::string inputFile;
   CLI::Option* inputOption =
       cli.add_option("--input", inputFile,
@@ -135,6 +145,8 @@ int main(int argc, char** argv) {
       cli.add_option("--record", recordFile,
                      "FILE: write this run down (seed, content, save, every input) to replay it")
           ->excludes(watchFlag)
+          ->excludes(inspectorFlag)
+          ->excludes(inspectOption)
           ->excludes(sceneOption);
   // What a replay plays with comes from its file, and its data folder is a scratch one.
   std::string replayFile;
@@ -147,7 +159,9 @@ int main(int argc, char** argv) {
       ->excludes(deviceOption)
       ->excludes(dataDirOption)
       ->excludes(sceneOption)
-      ->excludes(watchFlag);
+      ->excludes(watchFlag)
+      ->excludes(inspectorFlag)
+      ->excludes(inspectOption);
   stickfall::CommandResult command;
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddPrepareGridCommand(*cli.get_subcommand("assets"), command);
@@ -200,11 +214,13 @@ int main(int argc, char** argv) {
     frames = replay.file().frames;
   }
 
+  if (!inspectPath.empty()) openInspector = true;
   sf::Engine engine;
   engine.random.Seed(seed);
   stickfall::GameSessionOptions sessionOptions;
   sessionOptions.device = deviceName;
-  sessionOptions.watchContent = watchContent;
+  // Saving from the inspector reloads through the content watcher, as a hand edit does.
+  sessionOptions.watchContent = watchContent || openInspector;
   stickfall::GameSession session(engine, sessionOptions);
   const sf::DeviceProfile* device = sf::DeviceProfile::Find(deviceName);
   if (replaying) {
@@ -298,6 +314,10 @@ int main(int argc, char** argv) {
                                                                    : 0.0;
     options.device = device;
     options.forwardInput = !replaying;
+    // A recording must replay as played: nothing may change the game behind its input.
+    options.inspector = recordFile.empty();
+    options.openInspector = openInspector;
+    options.inspectPath = inspectPath;
     for (const std::string& text : screenshots) {
       stickfall::ScreenshotRequest request;
       stickfall::ParseScreenshotRequest(text, request);

@@ -130,6 +130,8 @@ bool SdlWindow::PumpEvents(const WindowEventSink& sink) {
   if (X11WindowWatch::Gone()) return gone();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    const bool taken = sink.onEvent && sink.onEvent(event);
+    if (taken && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT) continue;
     switch (event.type) {
       case SDL_QUIT:
         return false;

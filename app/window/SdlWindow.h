@@ -10,12 +10,16 @@
 #include "engine/input/Key.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace stickfall {
 
 // What the window reports to the game, already in the engine's terms: pointer positions are
 // pixels from the bottom-left corner of the drawable area.
 struct WindowEventSink {
+  // Sees every event first (an overlay over the game); true when it took the event, which then
+  // reaches nothing below. Quitting and resizing are never taken.
+  std::function<bool(const SDL_Event& event)> onEvent;
   // pointerId 0 is the mouse; a touch takes the lowest free number from 1 while it is down.
   std::function<void(int pointerId, bool down, glm::vec2 position)> onPointerButton;
   std::function<void(int pointerId, glm::vec2 position)> onPointerMove;
@@ -54,6 +58,8 @@ class SdlWindow {
   void SetVSync(int vSyncCount);
   void Present();
   glm::ivec2 drawableSize() const;
+  SDL_Window* sdlWindow() const { return _window; }
+  void* glContext() const { return _context; }
   // Which SDL video driver is in use ("x11", "wayland", "offscreen"...).
   std::string videoDriver() const;
   // Reads the drawn frame and writes it as a PNG; false with a logged reason on failure.

@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "app/audio/WindowSound.h"
+#include "app/inspector/InspectorOverlay.h"
 #include "app/render/GlRenderer.h"
 #include "app/window/ScreenViewport.h"
 #include "engine/core/Engine.h"
@@ -55,6 +56,13 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
   const WindowSound sound(engine);  // the game is heard from here to the end of the run
 
   WindowEventSink sink;
+  std::unique_ptr<InspectorOverlay> inspector;
+  if (options.inspector && options.forwardInput && InspectorOverlay::Allowed()) {
+    inspector = std::make_unique<InspectorOverlay>(engine, window.sdlWindow(), window.glContext(),
+                                                   options.openInspector);
+    if (!options.inspectPath.empty()) inspector->SelectWhenThere(options.inspectPath);
+    sink.onEvent = [&inspector](const SDL_Event& event) { return inspector->HandleEvent(event); };
+  }
   sf::Input* input = options.forwardInput ? engine.FindSystem<sf::Input>() : nullptr;
   if (input != nullptr) {
     sink.onPointerButton = [input, &renderer](int id, bool down, glm::vec2 position) {
@@ -88,7 +96,15 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
     const auto now = Clock::now();
     const double wallSeconds = std::chrono::duration<double>(now - lastFrame).count();
     lastFrame = now;
-    engine.Step(options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : wallSeconds);
+    const double frameSeconds = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : wallSeconds;
+    if (inspector == nullptr || !inspector->paused()) {
+      engine.Step(frameSeconds);
+    } else if (inspector->TakeStepRequest()) {
+      engine.Step(1.0 / 60.0);
+    } else {
+      renderer.Draw();  // paused: the same world, drawn again under the overlay
+    }
+    if (inspector != nullptr) inspector->Draw(renderer.viewport(), wallSeconds);
     for (const ScreenshotRequest& request : options.screenshots) {
       if (request.frame != frame) continue;
       glFinish();  // the offscreen driver's swap does not wait for drawing to end
@@ -108,6 +124,7 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
       std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frameBudget));
     }
   }
+  inspector.reset();
   engine.RemoveSystem(renderer);
   // A picture asked for but never taken must not pass for a run that made it.
   for (const ScreenshotRequest& request : options.screenshots) {

@@ -32,6 +32,11 @@ struct WindowRunOptions {
   // False while a replay plays: the window's mouse and keys are not handed to the game (closing
   // the window still ends the run).
   bool forwardInput = true;
+  // The inspector overlay (F1) in a run that forwards input and whose settings are not a
+  // release build's; `openInspector` opens it on the first frame.
+  bool inspector = true;
+  bool openInspector = false;
+  std::string inspectPath;  // selected in the inspector once it exists
 };
 
 // Parses "FRAME:FILE.png"; false for anything else.
