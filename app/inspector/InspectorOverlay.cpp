@@ -214,6 +214,12 @@ bool DrawValue(const char* label, const sf::ValueType& type, sf::Json& value,
       if (ImGui::TreeNode(label)) {
         for (const sf::FieldInfo& member : type.record()->fields) {
           if (!value.contains(member.name)) continue;
+          // HideUnless inside a group: its truth field is a member of the same group.
+          if (!member.hideUnless.empty() && value.contains(member.hideUnless) &&
+              value[member.hideUnless].is_boolean() &&
+              value[member.hideUnless].get<bool>() != member.hideUnlessValue) {
+            continue;
+          }
           ImGui::PushID(member.name.c_str());
           if (DrawValue(member.name.c_str(), *member.type, value[member.name], &member)) {
             changed = true;
@@ -386,6 +392,7 @@ void InspectorOverlay::Draw(const ScreenViewport& viewport, double frameSeconds)
   const uint64_t bullet = sf::PhysicsWorld::BulletAllocations();
   _frameMs[_historyNext] = static_cast<float>(frameSeconds * 1000.0);
   _physicsMs[_historyNext] = static_cast<float>(physicsSeconds * 1000.0);
+  // The game's frame since the overlay last drew, not the overlay's own drawing.
   _allocations[_historyNext] =
       static_cast<float>((allocations - _lastAllocations) + (bullet - _lastBulletAllocations));
   _lastAllocations = allocations;
@@ -442,6 +449,8 @@ void InspectorOverlay::Draw(const ScreenViewport& viewport, double frameSeconds)
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
+  _lastAllocations = AllocationCount::count.load();
+  _lastBulletAllocations = sf::PhysicsWorld::BulletAllocations();
   // Where the pointer belongs to the overlay until the next frame: its windows and popups (not
   // tooltips, which follow the pointer).
   _windows.clear();

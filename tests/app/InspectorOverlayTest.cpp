@@ -15,6 +15,8 @@
 #include "app/window/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "game/framework/SA.h"
+#include "game/framework/SettingsData.h"
 
 namespace stickfall {
 namespace {
@@ -146,6 +148,26 @@ TEST_F(InspectorOverlayTest, DrawsOverTheGameAndKeepsThePointerItIsGivenWhileHov
   Mouse(SDL_MOUSEBUTTONUP, 60, 120);
   Frame();
   EXPECT_EQ(game, (std::vector<std::string>{"down 60 600", "up 60 600"}));
+}
+
+TEST_F(InspectorOverlayTest, AReleaseBuildsSettingsKeepItShut) {
+  SettingsData release;
+  release.releaseSettings.buildType = BuildType::release;
+  struct Restore {
+    ~Restore() { SA::Settings = nullptr; }
+  } restore;
+  SA::Settings = &release;
+  ASSERT_TRUE(Open());  // asked to open at once
+  Frame();
+  EXPECT_FALSE(overlay->open());
+  Key(SDLK_F1);
+  Frame();
+  EXPECT_FALSE(overlay->open());
+  EXPECT_EQ(LitPixels(0, 0, 405, 720), 0);
+  Mouse(SDL_MOUSEBUTTONDOWN, 60, 120);
+  Mouse(SDL_MOUSEBUTTONUP, 60, 120);
+  Frame();
+  EXPECT_EQ(game.size(), 2u);  // the whole window is the game's
 }
 
 }  // namespace
