@@ -1,12 +1,13 @@
 #include "engine/assets/ContentLayout.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "engine/core/FloatText.h"
 
 namespace sf {
 namespace {
@@ -26,14 +27,10 @@ bool IsLeaf(const Json& value) {
 
 // Shortest text of `value` in plain decimals where a person would write them that way.
 template <class F>
-std::string ShortestText(F value) {
-  char buffer[64];
+std::string NumberText(F value) {
   const F size = std::fabs(value);
   const bool plain = size == 0 || (size >= F(1e-6) && size < F(1e16));
-  const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value,
-                                            std::chars_format::fixed)
-                            : std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return ShortestText(value, plain);
 }
 
 std::string Quoted(const std::string& text) {
@@ -205,11 +202,11 @@ std::string ContentLayout::WriteNumber(const Json& number) {
   std::string text;
   const float single = static_cast<float>(value);
   if (std::isfinite(single) && static_cast<double>(single) == value) {
-    text = ShortestText(single);
+    text = NumberText(single);
     // Loaders read a double and narrow it; keep the float text only if that gives the float back.
     if (static_cast<float>(std::strtod(text.c_str(), nullptr)) != single) text.clear();
   }
-  if (text.empty()) text = ShortestText(value);
+  if (text.empty()) text = NumberText(value);
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }

@@ -211,8 +211,10 @@ void ReadColor(const Json& json, glm::vec4& value, ContentReader& reader) {
   } else if (json.is_object()) {
     const char* channels[] = {"r", "g", "b", "a"};
     for (const auto& [key, channel] : json.items()) {
+      // Named, since some compilers cannot capture a structured binding in a lambda.
+      const std::string& keyName = key;
       const auto* found = std::find_if(std::begin(channels), std::end(channels),
-                                       [&key](const char* name) { return key == name; });
+                                       [&keyName](const char* name) { return keyName == name; });
       if (found == std::end(channels) || !IsFloat(channel)) {
         return reader.Expected(expected, json);
       }

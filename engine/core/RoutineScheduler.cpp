@@ -33,7 +33,7 @@ RoutineId RoutineScheduler::Start(Component& host, Routine routine) {
 
 bool RoutineScheduler::Resume(size_t index) {
   const RoutineId previous = _runningId;
-  const Routine::Handle handle = _entries[index].handle;
+  Routine::Handle handle = _entries[index].handle;  // resume() is not const everywhere
   _runningId = _entries[index].id;
   handle.resume();
   _runningId = previous;

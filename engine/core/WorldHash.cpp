@@ -1,8 +1,8 @@
 #include "engine/core/WorldHash.h"
 
-#include <bit>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -19,7 +19,8 @@ void WorldHash::AddBytes(const void* bytes, size_t count) {
 }
 
 void WorldHash::AddFloat(float value) {
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
   AddBytes(&bits, sizeof bits);
 }
 

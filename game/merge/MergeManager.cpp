@@ -1,9 +1,8 @@
 #include "game/merge/MergeManager.h"
 
-#include <charconv>
-
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -275,9 +274,7 @@ glm::vec3 MergeManager::MidPoint(const std::vector<glm::vec3>& vectors) {
 
 void MergeManager::UpdateMultiplier(const std::string& x) {
   float value = 0;
-  const char* end = x.data() + x.size();
-  const auto [stop, error] = std::from_chars(x.data(), end, value);
-  if (error == std::errc() && stop == end) slipMultiplier = value;
+  if (sf::ParseFloat(x, value)) slipMultiplier = value;
 }
 
 void MergeManager::SaveObjects() {
