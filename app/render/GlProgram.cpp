@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -9,9 +11,34 @@
 namespace stickfall {
 namespace {
 
+// The programs are written once, for GLSL 3.30 core; OpenGL ES 3.0 (the browser's WebGL 2) reads
+// the same code under its own version line, with the precision a pixel stage must declare.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersionLine = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kVersionLine = "#version 330 core\n";
+#endif
+
 GLuint Compile(std::string_view name, GLenum stage, std::initializer_list<const char*> sources) {
+  // The first source's own #version line gives way to the platform's.
+  constexpr size_t kMaxSources = 8;
+  std::array<const char*, kMaxSources + 1> parts{};
+  size_t count = 0;
+  parts[count++] = kVersionLine;
+  for (const char* source : sources) {
+    if (count == 1 && std::strncmp(source, "#version", 8) == 0) {
+      const char* lineEnd = std::strchr(source, '\n');
+      source = lineEnd != nullptr ? lineEnd + 1 : "";
+    }
+    if (count == parts.size()) {
+      sf::Log::Error("Renderer: " + std::string(name) + " has more shader parts than the " +
+                     std::to_string(kMaxSources) + " the compiler step takes");
+      return 0;
+    }
+    parts[count++] = source;
+  }
   const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.begin(), nullptr);
+  glShaderSource(shader, static_cast<GLsizei>(count), parts.data(), nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

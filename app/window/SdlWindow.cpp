@@ -55,9 +55,16 @@ bool SdlWindow::Open(const WindowOptions& options) {
     return false;
   }
   _sdlStarted = true;
+#ifdef __EMSCRIPTEN__
+  // The browser's WebGL 2 is OpenGL ES 3.0, which has every call the renderer makes.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // The mouse is the finger; touches are reported as touches, not as a second mouse.
@@ -83,7 +90,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
   }
   _context = SDL_GL_CreateContext(_window);
   if (_context == nullptr) {
-    sf::Log::Error(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+    sf::Log::Error(std::string("Cannot create the OpenGL context: ") + SDL_GetError());
     return false;
   }
   SetVSync(options.vSyncCount);
