@@ -18,16 +18,10 @@ bool InputScript::Read(std::string_view text) {
   bool held = false;
   glm::vec2 last{0};
   uint64_t lastFrame = 0;
-  int number = 0;
-  size_t at = 0;
-  while (at <= text.size()) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    ++number;
-    line = line.substr(0, line.find('#'));
-    const std::vector<std::string_view> words = Words(line);
-    if (words.empty()) continue;
+  WordLines lines(text);
+  std::vector<std::string_view> words;
+  while (lines.Next(words)) {
+    const int number = lines.number();
 
     Action action;
     if (!Number(words[0], action.frame)) {

@@ -206,16 +206,10 @@ bool ReplayFile::Read(std::string_view text) {
   bool formatSeen = false;
   bool ended = false;
   uint64_t lastFrame = 0;
-  int number = 0;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    ++number;
-    line = line.substr(0, line.find('#'));
-    const std::vector<std::string_view> words = Words(line);
-    if (words.empty()) continue;
+  WordLines lines(text);
+  std::vector<std::string_view> words;
+  while (lines.Next(words)) {
+    const int number = lines.number();
 
     if (!formatSeen) {
       if (words[0] != kFormat) {
@@ -363,9 +357,9 @@ bool ReplayFile::Read(std::string_view text) {
     lastFrame = entry.frame;
     entries.push_back(entry);
   }
-  if (!formatSeen) return refuse(number, "an empty file, not a replay");
+  if (!formatSeen) return refuse(lines.number(), "an empty file, not a replay");
   if (!ended) {
-    return refuse(number,
+    return refuse(lines.number(),
                   "the file stops before its end line: the recording was cut off (the "
                   "recording run crashed or was killed)");
   }
