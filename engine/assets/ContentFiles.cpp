@@ -16,6 +16,13 @@ std::filesystem::path ContentFiles::FileOf(std::string_view resourcePath) {
 
 std::string ContentFiles::Shown(const std::filesystem::path& file) {
   const std::filesystem::path root = Resources::Root();
+  // By the names first: the files the content names are built under the root. The canonical
+  // comparison below asks the file system about every part of both paths, which costs a good
+  // part of the start-up where the file system is emulated (the browser build).
+  const std::filesystem::path named = file.lexically_relative(root);
+  if (!named.empty() && *named.begin() != ".." && *named.begin() != ".") {
+    return (root.filename() / named).generic_string();
+  }
   std::error_code error;
   const std::filesystem::path relative = std::filesystem::relative(file, root, error);
   if (error || relative.empty() || *relative.begin() == "..") return file.string();

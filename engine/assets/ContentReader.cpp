@@ -154,9 +154,18 @@ std::optional<Json> ContentReader::ParseFile(const std::filesystem::path& file,
     errors.push_back(shown + ": cannot be read");
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseText(text.str(), shown, errors);
+  // In one read of the size found above: a stream copy goes through the stream buffer piece by
+  // piece, which the browser build's file system makes slow. A file that grew since its size was
+  // taken is still read to its end.
+  std::string content(static_cast<size_t>(bytes), '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  content.resize(static_cast<size_t>(in.gcount()));
+  if (in && in.peek() != std::ifstream::traits_type::eof()) {
+    std::stringstream rest;
+    rest << in.rdbuf();
+    content += rest.str();
+  }
+  return ParseText(content, shown, errors);
 }
 
 std::optional<Json> ContentReader::ParseText(const std::string& content, const std::string& shown,

@@ -49,7 +49,19 @@ std::unique_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
     return nullptr;
   }
   std::unique_ptr<Font> font(new Font());
-  font->_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read where the size is known: byte by byte through the stream costs a good part of
+  // the start-up in the browser build.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size >= 0 && in) {
+    font->_bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(font->_bytes.data()), static_cast<std::streamsize>(size));
+    font->_bytes.resize(static_cast<size_t>(in.gcount()));
+  } else {
+    in.clear();
+    font->_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   font->_info = std::make_unique<stbtt_fontinfo>();
   const unsigned char* data = font->_bytes.data();
   // Finding the first font reads up to 16 bytes (a collection's header); shorter is no font.
