@@ -30,6 +30,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "game/flow/GameManager.h"
 #include "game/framework/GameSession.h"
 #include "game/framework/SA.h"
@@ -154,23 +156,41 @@ class WebGame {
 
   // The page can read how far the game is (game-state.js): the frame count every frame, the rest
   // when it changes. The start button's place is in the page's own pixels, so a test can tap it
-  // with real input events.
+  // with real input events, and with it whether a tap there reaches the button now, or else what
+  // takes it (the scene's fade, a panel over the menu), as a person would find by tapping.
   void Report() {
-    _view.Refresh();
+    // A new scene: the element last seen over the button is gone, and another may take its place.
+    if (_view.Refresh()) _under = kNotLooked;
     GameManager* game = GameManager::instance.Get();
     const int mode = game != nullptr ? static_cast<int>(game->gameMode) : -1;
     const bool startShown = _view.ready() && _view.start.Shown();
     glm::vec2 start(0);
-    if (startShown) start = ToPage(_view.start.Centre());
+    const sf::Graphic* under = nullptr;
+    if (startShown) {
+      start = ToPage(_view.start.Centre());
+      under = sf::Canvas::RaycastAll(_view.start.Centre());
+    }
     const int level = SA::SaveData.level;
     const bool changed = mode != _mode || level != _level || startShown != _startShown ||
+                         under != _under ||
                          glm::any(glm::greaterThan(glm::abs(start - _start), glm::vec2(0.5f)));
+    if (under != _under) {
+      _reachable = under != nullptr && PartOf(*under, *_view.start.object);
+      _underPath = under != nullptr ? under->gameObject().HierarchyPath() : "";
+    }
     _mode = mode;
     _level = level;
     _startShown = startShown;
     _start = start;
-    EM_ASM(Module.stickfallReport($0, $1, $2, $3, $4, $5, $6), static_cast<double>(_frames),
-           changed ? 1 : 0, mode, level, startShown ? 1 : 0, start.x, start.y);
+    _under = under;
+    EM_ASM(Module.stickfallReport($0, $1, $2, $3, $4, $5, $6, $7, $8),
+           static_cast<double>(_frames), changed ? 1 : 0, mode, level, startShown ? 1 : 0, start.x,
+           start.y, _reachable ? 1 : 0, _underPath.c_str());
+  }
+
+  static bool PartOf(const sf::Graphic& graphic, const sf::SceneObject& button) {
+    const sf::Transform& at = graphic.gameObject().transform();
+    return &at == &button.transform() || at.IsChildOf(button.transform());
   }
 
   // A screen point (pixels from the bottom-left) as a point of the page (CSS pixels from the
@@ -200,6 +220,11 @@ class WebGame {
   int _level = -1;
   bool _startShown = false;
   glm::vec2 _start{0};
+  // The element a tap on the start button reaches; kNotLooked before the first look in a scene.
+  static inline const sf::Graphic* const kNotLooked = reinterpret_cast<const sf::Graphic*>(1);
+  const sf::Graphic* _under = kNotLooked;
+  bool _reachable = false;
+  std::string _underPath;
 };
 
 void Frame(void* game) { static_cast<WebGame*>(game)->Frame(); }

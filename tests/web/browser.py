@@ -288,19 +288,39 @@ def scene_problems(png):
 
 # --- the test -------------------------------------------------------------------------------
 
-def tap(tools, x, y):
-    for kind in ("mousePressed", "mouseReleased"):
-        tools.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+def wait_frames(tools, count, what):
+    seen = frames(tools)
+    tools.wait_for(f"Module.stickfall.frames >= {seen + count}", what, 30)
+
+
+def tap_start(tools):
+    """Taps the start button as a person does: once the button shows and a tap there reaches it
+    (the page's readout says what lies over it otherwise, such as the scene's fade), the mouse
+    comes to it, presses for a few frames and lifts. SDL takes a button's place from the mouse's
+    last move, so a press is always preceded by a move to where it lands, as with a real mouse."""
+    start = tools.wait_for("(s => s && s.reachable ? s : null)(Module.stickfall.start)",
+                           "the start button shown and uncovered", 30)
+    left, top, _, _ = canvas_origin(tools)
+    at = (left + start["x"], top + start["y"])
+    tools.call("Input.dispatchMouseEvent", type="mouseMoved", x=at[0], y=at[1])
+    wait_frames(tools, 2, "a frame with the mouse over start")
+    tools.call("Input.dispatchMouseEvent", type="mousePressed", x=at[0], y=at[1], button="left",
+               buttons=1, clickCount=1)
+    wait_frames(tools, 3, "frames with start held")
+    tools.call("Input.dispatchMouseEvent", type="mouseReleased", x=at[0], y=at[1], button="left",
+               clickCount=1)
 
 
 def drag(tools, start, end, steps=12):
+    tools.call("Input.dispatchMouseEvent", type="mouseMoved", x=start[0], y=start[1])
+    wait_frames(tools, 1, "a frame with the mouse at the drag's start")
     tools.call("Input.dispatchMouseEvent", type="mousePressed", x=start[0], y=start[1],
-               button="left", clickCount=1)
+               button="left", buttons=1, clickCount=1)
     for i in range(1, steps + 1):
         x = start[0] + (end[0] - start[0]) * i / steps
         y = start[1] + (end[1] - start[1]) * i / steps
         tools.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y, button="left", buttons=1)
-        tools.wait_for(f"Module.stickfall.frames > {frames(tools)}", "a frame while dragging", 10)
+        wait_frames(tools, 1, "a frame while dragging")
     tools.call("Input.dispatchMouseEvent", type="mouseReleased", x=end[0], y=end[1], button="left",
                clickCount=1)
 
@@ -347,12 +367,9 @@ def run_test(build, screenshot_path):
             raise Failure(f"after a reload the record has {level} levels won; the win was lost")
 
         # A person's input: tap start, then hold and drag in the shoot phase.
-        left, top, width, height = canvas_origin(tools)
-        start = tools.evaluate("Module.stickfall.start")
-        if not start:
-            raise Failure("the menu shows no start button")
-        tap(tools, left + start["x"], top + start["y"])
+        tap_start(tools)
         tools.wait_for("Module.stickfall.mode === 'shoot'", "the shoot phase after tapping start", 30)
+        left, top, width, height = canvas_origin(tools)
         middle = (left + width / 2, top + height * 0.55)
         drag(tools, middle, (middle[0] + width * 0.2, middle[1] - height * 0.1))
         seen = frames(tools)
