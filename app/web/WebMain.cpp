@@ -36,6 +36,7 @@
 #include "game/framework/GameSession.h"
 #include "game/framework/SA.h"
 #include "game/framework/SaveFile.h"
+#include "game/framework/SettingsData.h"
 
 namespace stickfall {
 namespace {
@@ -81,6 +82,14 @@ class WebGame {
     if (const int level = AddressNumber("level", 0); level > 0) StartRecordAt(level - 1);
     _engine.random.Seed(static_cast<uint64_t>(AddressNumber("seed", 1)));
     _session = std::make_unique<GameSession>(_engine);
+    // The page shows its own loading bar while the code and the content arrive and keeps it up
+    // until the menu shows (shell.html). The boot scene's bar, which takes over a second to fill
+    // whatever the load, would be a second bar after the first: here the boot scene covers the
+    // screen in its plain loading colour instead, and the menu comes that much sooner. The
+    // desktop keeps its bar.
+    if (auto* settings = _engine.resources.Load<SettingsData>("SettingsData")) {
+      settings->loadSettings.loadingStyle = LoadingStyle::black;
+    }
     if (!_session->Start()) return false;
 
     if (!_window.Open(WindowOptions{})) return false;

@@ -15,5 +15,6 @@ Module.stickfallReport = function (frames, changed, mode, level, startShown, x, 
   if (startShown && state.menuAt === undefined) {
     state.menuAt = performance.now();
     state.menuFrame = frames;
+    if (Module.onMenuShown) Module.onMenuShown();
   }
 };
