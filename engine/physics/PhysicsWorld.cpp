@@ -79,7 +79,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& world_) : owner(world_), configuration(Po
   pairs.reserve(1024);
   previousPairs.reserve(1024);
   awake.reserve(1024);
-  writeOrder.reserve(1024);
+  awakeOrder.reserve(1024);
 }
 
 PhysicsWorld::Impl::~Impl() {

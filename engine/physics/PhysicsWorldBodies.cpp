@@ -37,7 +37,7 @@ void PhysicsWorld::AddBody(Rigidbody& component) {
   body.rigid->clearForces();
   component._world = this;
   component._slot = slot;
-  impl.writeOrderDirty = true;
+  impl.usedBodies.Insert(slot);
   // The colliders of its own object now belong to the body.
   std::vector<Collider*>& own = impl.ownColliders;
   own.clear();
@@ -71,7 +71,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& component) {
   component._world = nullptr;
   component._force = component._impulse = glm::vec3(0);
   impl.freeBodies.push_back(slot);
-  impl.writeOrderDirty = true;
+  impl.usedBodies.Erase(slot);
   // Its colliders go back among the static ones, as the object's other colliders are.
   for (int member : left) impl.Attach(member);
 }
@@ -152,13 +152,13 @@ void PhysicsWorld::Impl::PrepareStep() {
     appliedGravity = owner.gravity;
     world.setGravity(Bt(owner.gravity));
   }
-  for (auto& body : bodies) {
-    if (body->component == nullptr) continue;
+  usedBodies.ForEach([&](int slot) {
+    Body* body = bodies[static_cast<size_t>(slot)].get();
     Rigidbody& component = *body->component;
     const Unit& unit = *units[body->unit];
     if (!unit.inWorld) {
       component._force = component._impulse = glm::vec3(0);
-      continue;
+      return;
     }
     ApplyBodyFields(*body, gravityChanged);
     if (!body->kinematic &&
@@ -169,10 +169,15 @@ void PhysicsWorld::Impl::PrepareStep() {
       body->rigid->applyCentralImpulse(Bt(component._impulse));
     }
     component._force = component._impulse = glm::vec3(0);
-  }
-  for (size_t j = 0; j < joints.size(); ++j) {
-    if (joints[j]->component != nullptr && !joints[j]->constraint) MakeJoint(*joints[j]);
-  }
+  });
+  // Joints wait here until both their bodies are in the world; they are made in slot order, the
+  // order Bullet then keeps them in.
+  pendingJoints.ForEach([&](int slot) {
+    Joint& joint = *joints[static_cast<size_t>(slot)];
+    if (joint.component != nullptr && !joint.constraint) MakeJoint(joint);
+    if (joint.constraint) madeJoints.Insert(slot);
+    if (joint.component == nullptr || joint.constraint) pendingJoints.Erase(slot);
+  });
 }
 
 namespace {
@@ -196,42 +201,23 @@ glm::vec3 IntoParent(const Transform& parent, const glm::vec3& world) {
 
 }  // namespace
 
-// Dynamic bodies move their transforms, parents before children so a child's write is last.
-// The order by depth is kept between steps and sorted again only when bodies came or went or an
-// awake body's depth changed; sleeping and kinematic bodies cost one look each.
+// Dynamic bodies move their transforms, parents before children so a child's write is last (by
+// depth under the scene's roots, then by slot). Only bodies in the world are looked at.
 void PhysicsWorld::Impl::WriteBack() {
-  awake.clear();
-  bool resort = writeOrderDirty;
-  for (int i : writeOrder) {
-    Body& body = *bodies[i];
-    if (body.component == nullptr || body.kinematic || !units[body.unit]->inWorld) continue;
-    if (!body.rigid->isActive()) continue;
-    int depth = 0;
+  awakeOrder.clear();
+  bool sorted = true;
+  bodiesInWorld.ForEach([&](int i) {
+    const Body& body = *bodies[static_cast<size_t>(i)];
+    if (body.kinematic || !body.rigid->isActive()) return;
+    uint64_t depth = 0;
     for (const Transform* t = body.component->transform().parent(); t; t = t->parent()) ++depth;
-    resort |= depth != body.depth;
-    awake.push_back(i);
-  }
-  if (resort) {
-    writeOrderDirty = false;
-    writeOrder.clear();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-      Body& body = *bodies[i];
-      if (body.component == nullptr) continue;
-      int depth = 0;
-      for (const Transform* t = body.component->transform().parent(); t; t = t->parent()) ++depth;
-      body.depth = depth;
-      writeOrder.push_back(static_cast<int>(i));
-    }
-    std::sort(writeOrder.begin(), writeOrder.end(), [this](int a, int b) {
-      return bodies[a]->depth != bodies[b]->depth ? bodies[a]->depth < bodies[b]->depth : a < b;
-    });
-    awake.clear();
-    for (int i : writeOrder) {
-      Body& body = *bodies[i];
-      if (body.kinematic || !units[body.unit]->inWorld || !body.rigid->isActive()) continue;
-      awake.push_back(i);
-    }
-  }
+    const uint64_t key = depth << 32 | static_cast<uint32_t>(i);
+    sorted &= awakeOrder.empty() || awakeOrder.back() < key;
+    awakeOrder.push_back(key);
+  });
+  if (!sorted) std::sort(awakeOrder.begin(), awakeOrder.end());
+  awake.clear();
+  for (const uint64_t key : awakeOrder) awake.push_back(static_cast<int>(key & 0xffffffffu));
   for (int i : awake) {
     Body& body = *bodies[i];
     Unit& unit = *units[body.unit];

@@ -74,6 +74,42 @@ struct MovingPairDispatcher : btCollisionDispatcher {
   }
 };
 
+// A set of slot indices, walked in increasing order. The per-step passes walk these instead of
+// every slot: the room reserved for ragdolls leaves thousands of slots unused, and visiting each
+// one costs a cache miss. The walk reads the set as it goes, so a slot added past the current one
+// during the walk is still visited, as a walk over all slots would.
+class SlotSet {
+ public:
+  void Insert(int slot) {
+    const size_t word = static_cast<size_t>(slot) >> 6;
+    if (word >= _words.size()) _words.resize(word + 1, 0);
+    _words[word] |= uint64_t{1} << (slot & 63);
+  }
+  void Erase(int slot) {
+    const size_t word = static_cast<size_t>(slot) >> 6;
+    if (word < _words.size()) _words[word] &= ~(uint64_t{1} << (slot & 63));
+  }
+  void Reserve(int slots) { _words.reserve((static_cast<size_t>(slots) + 63) >> 6); }
+  // The first slot in the set at `from` or past it, or -1.
+  int Next(int from) const {
+    size_t word = static_cast<size_t>(from) >> 6;
+    if (word >= _words.size()) return -1;
+    uint64_t bits = _words[word] & (~uint64_t{0} << (from & 63));
+    while (bits == 0) {
+      if (++word >= _words.size()) return -1;
+      bits = _words[word];
+    }
+    return static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+  }
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (int slot = Next(0); slot >= 0; slot = Next(slot + 1)) visit(slot);
+  }
+
+ private:
+  std::vector<uint64_t> _words;
+};
+
 struct PhysicsWorld::Impl {
   static constexpr std::size_t kShapeBytes =
       std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
@@ -137,7 +173,6 @@ struct PhysicsWorld::Impl {
     bool useGravity = true;
     float drag = -1, angularDrag = -1;  // as last applied
     uint32_t version = 0;
-    int depth = 0;
   };
   struct Joint {
     ConeTwistJoint* component = nullptr;
@@ -183,9 +218,16 @@ struct PhysicsWorld::Impl {
   std::vector<int> toReplace;
   std::vector<Collider*> ownColliders;  // a body's own colliders, as it joins
   std::vector<int> leftMembers;         // a leaving body's members
-  std::vector<int> awake;       // the bodies the last step moved, in writeOrder
-  std::vector<int> writeOrder;  // every body, parents before children
-  bool writeOrderDirty = true;
+  std::vector<int> awake;  // the bodies the last step moved, parents before children
+  std::vector<uint64_t> awakeOrder;  // scratch: depth and slot of each, to sort them
+  // Slots by what the per-step passes look for in them (kept where the state changes):
+  SlotSet attachedMembers;  // members in a unit (unit >= 0)
+  SlotSet filledUnits;      // units with members
+  SlotSet dirtyUnits;       // units whose shape is to be rebuilt (shapeDirty)
+  SlotSet usedBodies;       // bodies with a component
+  SlotSet bodiesInWorld;    // bodies whose unit is in the world
+  SlotSet pendingJoints;    // joints with a component but no constraint yet
+  SlotSet madeJoints;       // joints whose constraint is made
   std::vector<Pair> pairs, previousPairs;
   uint32_t stamp = 0;
   int listeners = 0;  // attached members whose object wants trigger contacts

@@ -21,6 +21,7 @@ void PhysicsWorld::AddJoint(ConeTwistJoint& component) {
     impl.joints.push_back(std::make_unique<Impl::Joint>());
   }
   impl.joints[slot]->component = &component;
+  impl.pendingJoints.Insert(slot);
   component._slot = slot;
   component._world = this;
 }
@@ -32,6 +33,8 @@ void PhysicsWorld::RemoveJoint(ConeTwistJoint& component) {
   if (joint.constraint) impl.world.removeConstraint(joint.constraint.get());
   joint.constraint.reset();
   joint.component = nullptr;
+  impl.pendingJoints.Erase(component._slot);
+  impl.madeJoints.Erase(component._slot);
   impl.freeJoints.push_back(component._slot);
   component._slot = -1;
   component._world = nullptr;
@@ -89,12 +92,16 @@ void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
 }
 
 void PhysicsWorld::Impl::DropJointsOf(int bodySlot) {
-  for (auto& joint : joints) {
-    if (joint->constraint && (joint->bodyA == bodySlot || joint->bodyB == bodySlot)) {
-      world.removeConstraint(joint->constraint.get());
-      joint->constraint.reset();
+  // In slot order: Bullet's list of joints changes order as they leave.
+  madeJoints.ForEach([&](int slot) {
+    Joint& joint = *joints[static_cast<size_t>(slot)];
+    if (joint.constraint && (joint.bodyA == bodySlot || joint.bodyB == bodySlot)) {
+      world.removeConstraint(joint.constraint.get());
+      joint.constraint.reset();
+      madeJoints.Erase(slot);
+      if (joint.component != nullptr) pendingJoints.Insert(slot);
     }
-  }
+  });
 }
 
 }  // namespace sf

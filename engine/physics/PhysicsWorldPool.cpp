@@ -26,8 +26,11 @@ void PhysicsWorld::Impl::MakeRigid(Body& body) {
 }
 
 int PhysicsWorld::Impl::FreeUnits() const {
-  int count = 0;
-  for (size_t i = static_cast<size_t>(unitsInUseBelow); i < units.size(); ++i) {
+  // Every unit from unitsEnd on is unused; only those between the two bounds need a look (every
+  // ragdoll made asks, and the reserved room runs to thousands of units).
+  const size_t end = std::max(static_cast<size_t>(unitsEnd), static_cast<size_t>(unitsInUseBelow));
+  int count = static_cast<int>(units.size() - std::min(end, units.size()));
+  for (size_t i = static_cast<size_t>(unitsInUseBelow); i < std::min(end, units.size()); ++i) {
     const Unit& unit = *units[i];
     count += unit.members.empty() && unit.body < 0 && unit.anchor == nullptr;
   }
@@ -90,8 +93,16 @@ void PhysicsWorld::Reserve(const Room& room) {
   const int unitsWanted = room.bodies + room.colliders;
   impl.reservedUnits = std::max(impl.reservedUnits, unitsWanted);
   for (int free = impl.FreeUnits(); free < unitsWanted; ++free) impl.NewUnit();
-  impl.writeOrder.reserve(impl.bodies.size());
   impl.awake.reserve(impl.bodies.size());
+  impl.awakeOrder.reserve(impl.bodies.size());
+  // The slot sets hold a bit per slot: sized here so that no pass grows them during play.
+  impl.attachedMembers.Reserve(static_cast<int>(impl.members.size()));
+  impl.usedBodies.Reserve(static_cast<int>(impl.bodies.size()));
+  impl.bodiesInWorld.Reserve(static_cast<int>(impl.bodies.size()));
+  impl.pendingJoints.Reserve(static_cast<int>(impl.joints.size()));
+  impl.madeJoints.Reserve(static_cast<int>(impl.joints.size()));
+  impl.filledUnits.Reserve(static_cast<int>(impl.units.size()));
+  impl.dirtyUnits.Reserve(static_cast<int>(impl.units.size()));
 }
 
 void PhysicsWorld::ReleaseCollider(Collider& collider) {

@@ -46,10 +46,11 @@ void PhysicsWorld::Impl::SyncUnits() {
     if (!last.members.empty() || last.body >= 0 || last.anchor != nullptr) break;
     --unitsEnd;
   }
-  const size_t end = static_cast<size_t>(unitsEnd);
-  for (size_t u = 0; u < end; ++u) {
-    Unit& unit = *units[u];
-    if (unit.members.empty()) continue;
+  // The units with members, in order; a unit filled past the end during the walk is left to the
+  // pass below, as the bound was read before the walk.
+  const int end = unitsEnd;
+  for (int u = filledUnits.Next(0); u >= 0 && u < end; u = filledUnits.Next(u + 1)) {
+    Unit& unit = *units[static_cast<size_t>(u)];
     bool moved = false;
     if (unit.body >= 0) {
       Body& body = *bodies[unit.body];
@@ -105,7 +106,7 @@ void PhysicsWorld::Impl::SyncUnits() {
       }
     }
     if (unit.shapeDirty) {
-      RebuildUnit(static_cast<int>(u));
+      RebuildUnit(u);
     } else if (moved && unit.inWorld) {
       unit.object->setWorldTransform(UnitPose(unit));
       if (unit.body >= 0) {
@@ -117,8 +118,8 @@ void PhysicsWorld::Impl::SyncUnits() {
   }
   for (int slot : toReplace) Refresh(slot);
   // Refreshing may have taken units past the old bound.
-  for (size_t u = 0; u < static_cast<size_t>(unitsEnd); ++u) {
-    if (units[u]->shapeDirty) RebuildUnit(static_cast<int>(u));
+  for (int u = dirtyUnits.Next(0); u >= 0 && u < unitsEnd; u = dirtyUnits.Next(u + 1)) {
+    RebuildUnit(u);
   }
 }
 

@@ -59,7 +59,8 @@ int PhysicsWorld::Impl::UnitFor(const Member& member) {
     return bodies[body->_slot]->unit;
   }
   Transform* root = &object.transform().root();
-  for (size_t i = 0; i < units.size(); ++i) {
+  // Units past unitsEnd are unused: they have no anchor to match.
+  for (size_t i = 0; i < static_cast<size_t>(unitsEnd); ++i) {
     const Unit& unit = *units[i];
     if (unit.body < 0 && unit.anchor == root && unit.layer == member.layer &&
         unit.trigger == member.trigger) {
@@ -107,7 +108,9 @@ int PhysicsWorld::Impl::NewUnit() {
   unit->compound->addChildShape(btTransform::getIdentity(), &probe);
   unit->compound->removeChildShapeByIndex(0);
   units.push_back(std::move(unit));
-  return static_cast<int>(units.size()) - 1;
+  const int index = static_cast<int>(units.size()) - 1;
+  dirtyUnits.Insert(index);  // a new unit starts with its shape to be built
+  return index;
 }
 
 void PhysicsWorld::Impl::Attach(int slot) {
@@ -126,6 +129,9 @@ void PhysicsWorld::Impl::Attach(int slot) {
   unit.compound->addChildShape(member.local, member.shape.get());
   unit.members.push_back(slot);
   unit.shapeDirty = true;
+  attachedMembers.Insert(slot);
+  filledUnits.Insert(member.unit);
+  dirtyUnits.Insert(member.unit);
   structureDirty = true;
 }
 
@@ -139,6 +145,8 @@ void PhysicsWorld::Impl::Detach(int slot) {
   members[unit.members[member.child]]->child = member.child;
   unit.members.pop_back();
   unit.shapeDirty = true;
+  dirtyUnits.Insert(member.unit);
+  if (unit.members.empty()) filledUnits.Erase(member.unit);
   // A unit of one member hands that member's shape to Bullet directly. The shape may be rebuilt
   // (for a new scale, say) before the unit is, and Bullet must not hold it then: a body's bounds
   // are updated before the rebuild, which would call into a destroyed shape.
@@ -154,6 +162,7 @@ void PhysicsWorld::Impl::Detach(int slot) {
     }
   }
   member.unit = member.child = -1;
+  attachedMembers.Erase(slot);
   structureDirty = true;
 }
 
@@ -192,9 +201,8 @@ bool PhysicsWorld::Impl::Listens(const SceneObject& object) const {
 void PhysicsWorld::Impl::PollFields() {
   toReplace.clear();
   listeners = 0;
-  for (size_t slot = 0; slot < members.size(); ++slot) {
-    Member& member = *members[slot];
-    if (member.unit < 0) continue;
+  attachedMembers.ForEach([&](int slot) {
+    Member& member = *members[static_cast<size_t>(slot)];
     const SceneObject& object = member.collider->gameObject();
     if (object.components().size() != member.componentsSeen) {
       member.componentsSeen = object.components().size();
@@ -208,8 +216,8 @@ void PhysicsWorld::Impl::PollFields() {
       member.polledVersion = transform.version();
       if (transform.lossyScale() != member.scale) regroup = true;
     }
-    if (regroup) toReplace.push_back(static_cast<int>(slot));
-  }
+    if (regroup) toReplace.push_back(slot);
+  });
   for (int slot : toReplace) Refresh(slot);
 }
 
@@ -236,6 +244,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(Unit& unit) {
   } else {
     world.removeCollisionObject(unit.object);
   }
+  if (unit.body >= 0) bodiesInWorld.Erase(unit.body);
   unit.inWorld = false;
 }
 
@@ -252,6 +261,7 @@ void PhysicsWorld::Impl::AddToWorld(Unit& unit) {
   } else {
     world.addCollisionObject(unit.object, group, mask);
   }
+  if (unit.body >= 0) bodiesInWorld.Insert(unit.body);
   unit.inWorld = true;
 }
 
@@ -259,6 +269,7 @@ void PhysicsWorld::Impl::AddToWorld(Unit& unit) {
 void PhysicsWorld::Impl::RebuildUnit(int index) {
   Unit& unit = *units[index];
   unit.shapeDirty = false;
+  dirtyUnits.Erase(index);
   RemoveFromWorld(unit);
   if (unit.members.empty()) return;
   unit.compound->recalculateLocalAabb();
