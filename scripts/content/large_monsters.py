@@ -505,15 +505,22 @@ def godzilla():
                    eye("Eye R", (-0.42, 5.95, -1.55), 0.13, eyes)]
     arms = []
     for side, label, part in ((1, "Left", "leftArm"), (-1, "Right", "rightArm")):
-        arm = Bone(label + " Arm", (1.0 * side, 4.5, -0.7), (1.45 * side, 3.5, -1.7), 0.26,
+        # Short but clawed: the forearm reaches forward, so an arm takes a dozen stickmen to
+        # clear instead of five, and the fourth severed part cannot come from the arms and
+        # head alone within a few seconds.
+        arm = Bone(label + " Arm", (1.0 * side, 4.5, -0.7), (1.5 * side, 3.6, -1.5), 0.32,
                    part=part, mass=1.5)
+        claw = Bone(label + " Claw", (1.5 * side, 3.6, -1.5), (1.35 * side, 3.35, -2.7), 0.26,
+                    mass=1)
         arm.motion = ((1, 0, 0), 12, 0.5 if side > 0 else 0, side, (1, 0, 0), 30)
+        claw.motion = ((1, 0, 0), 6, 0.6 if side > 0 else 0.1, side, (1, 0, 0), 20)
+        link(arm, claw)
         arms.append(arm)
     legs = []
     for side, label, part in ((1, "Left", "leftLeg"), (-1, "Right", "rightLeg")):
-        upper = Bone(label + " Leg", (0.9 * side, 2.7, 0.3), (1.2 * side, 1.35, -0.3), 0.62,
+        upper = Bone(label + " Leg", (0.95 * side, 2.7, 0.3), (1.25 * side, 1.35, -0.3), 0.74,
                      part=part, mass=5)
-        lower = Bone(label + " Foot", (1.2 * side, 1.35, -0.3), (1.2 * side, 0.35, 0.1), 0.5,
+        lower = Bone(label + " Foot", (1.25 * side, 1.35, -0.3), (1.25 * side, 0.35, 0.1), 0.58,
                      mass=4)
         # Heavy steps; down on its knees.
         upper.motion = ((1, 0, 0), 14, 0 if side > 0 else 0.5, side, (1, 0, 0), 55)
@@ -537,7 +544,7 @@ def godzilla():
                             {"shape": "cone", "radius": 0.32, "height": 0.8, "segments": 8},
                             spikes))
     link(hips, head, *arms, *legs, tail1)
-    return monster("Godzilla", "Godzilla", hips, 0.42,
+    return monster("Godzilla", "Godzilla", hips, 0.32,
                    ([0.2, 0.42, 0.22], [1.0, 0.8, 0.25]), [16, 0.5, 16], 1.7)
 
 
