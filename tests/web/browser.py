@@ -414,6 +414,8 @@ def run_measure(build, level, seconds):
     for name in ("index.html", "index.js", "index.wasm", "index.data"):
         data = open(os.path.join(build, name), "rb").read()
         sizes[name] = (len(data), len(gzip.compress(data, 9)))
+    # Software drawing shares the machine's cores, so the figures follow its load: say it.
+    print(f"load (1 min) {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
     print(f"start to menu: {menu_ms / 1000:.2f} s (main began at {main_ms / 1000:.2f} s, the menu "
           f"showed on frame {menu_frame})")
     print(f"level {level}: {fps:.1f} frames per second over {seconds} s (still in '{mode}' at the end)")
