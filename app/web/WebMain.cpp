@@ -169,7 +169,7 @@ class WebGame {
   // takes it (the scene's fade, a panel over the menu), as a person would find by tapping.
   void Report() {
     // A new scene: the element last seen over the button is gone, and another may take its place.
-    if (_view.Refresh()) _under = kNotLooked;
+    if (_view.Refresh()) _underKnown = false;
     GameManager* game = GameManager::instance.Get();
     const int mode = game != nullptr ? static_cast<int>(game->gameMode) : -1;
     const bool startShown = _view.ready() && _view.start.Shown();
@@ -181,11 +181,12 @@ class WebGame {
     }
     const int level = SA::SaveData.level;
     const bool changed = mode != _mode || level != _level || startShown != _startShown ||
-                         under != _under ||
+                         !_underKnown || under != _under ||
                          glm::any(glm::greaterThan(glm::abs(start - _start), glm::vec2(0.5f)));
-    if (under != _under) {
+    if (!_underKnown || under != _under) {
       _reachable = under != nullptr && PartOf(*under, *_view.start.object);
       _underPath = under != nullptr ? under->gameObject().HierarchyPath() : "";
+      _underKnown = true;
     }
     _mode = mode;
     _level = level;
@@ -229,9 +230,9 @@ class WebGame {
   int _level = -1;
   bool _startShown = false;
   glm::vec2 _start{0};
-  // The element a tap on the start button reaches; kNotLooked before the first look in a scene.
-  static inline const sf::Graphic* const kNotLooked = reinterpret_cast<const sf::Graphic*>(1);
-  const sf::Graphic* _under = kNotLooked;
+  // The element a tap on the start button reaches, known once looked at in the scene.
+  const sf::Graphic* _under = nullptr;
+  bool _underKnown = false;
   bool _reachable = false;
   std::string _underPath;
 };
