@@ -13,6 +13,7 @@
 #include "app/render/Shaders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
 #include "engine/services/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -83,12 +84,20 @@ void GlInterfacePass::Collect(RenderStats& stats) {
   if (!_ready) return;
   _canvases.clear();
   sf::Canvas::GetCanvases(_canvases);
+  glm::mat4 placement;
   for (sf::Canvas* canvas : _canvases) {
-    if (canvas->renderMode == sf::RenderMode::WorldSpace) AddCanvas(*canvas, stats);
+    if (canvas->renderMode == sf::RenderMode::WorldSpace) AddCanvas(*canvas, glm::mat4(1), stats);
+  }
+  // Camera canvases go in the world part of the stream, drawn with the world canvases in one
+  // call: in the scene, nearer objects cover them.
+  for (sf::Canvas* canvas : _canvases) {
+    if (CameraPlacement(*canvas, placement)) AddCanvas(*canvas, placement, stats);
   }
   _worldEnd = _vertices.size();
   for (sf::Canvas* canvas : _canvases) {
-    if (canvas->renderMode != sf::RenderMode::WorldSpace) AddCanvas(*canvas, stats);
+    if (canvas->renderMode != sf::RenderMode::WorldSpace && !CameraPlacement(*canvas, placement)) {
+      AddCanvas(*canvas, glm::mat4(1), stats);
+    }
   }
   if (!_vertices.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
@@ -109,8 +118,26 @@ void GlInterfacePass::DrawScreen(const sf::Screen& screen, RenderStats& stats) {
   Draw(_worldEnd, _vertices.size(), matrix, false, stats);
 }
 
-void GlInterfacePass::AddCanvas(sf::Canvas& canvas, RenderStats& stats) {
+bool GlInterfacePass::CameraPlacement(const sf::Canvas& canvas, glm::mat4& placement) {
+  if (canvas.renderMode != sf::RenderMode::ScreenSpaceCamera) return false;
+  const sf::Camera* camera = canvas.worldCamera.Get();
+  if (camera == nullptr || !camera->isActiveAndEnabled()) return false;
+  // Kept a little inside the clip planes, where a plane exactly on one would flicker.
+  const float nearest = camera->nearClipPlane * 1.01f, farthest = camera->farClipPlane * 0.99f;
+  const float distance = std::clamp(canvas.planeDistance, nearest, std::max(nearest, farthest));
+  // The canvas lays its elements out in screen pixels; the plane at that distance that fills the
+  // camera's view takes each pixel to the world point the camera sees there, an affine map.
+  const glm::vec3 origin = camera->ScreenToWorldPoint(glm::vec3(0, 0, distance));
+  const glm::vec3 right = camera->ScreenToWorldPoint(glm::vec3(1, 0, distance)) - origin;
+  const glm::vec3 up = camera->ScreenToWorldPoint(glm::vec3(0, 1, distance)) - origin;
+  placement = glm::mat4(glm::vec4(right, 0), glm::vec4(up, 0), glm::vec4(0), glm::vec4(origin, 1));
+  return true;
+}
+
+void GlInterfacePass::AddCanvas(sf::Canvas& canvas, const glm::mat4& placement,
+                                RenderStats& stats) {
   canvas.UpdateLayout();
+  _placement = placement;
   for (const sf::Ref<sf::Graphic>& ref : canvas.graphics()) {
     sf::Graphic* graphic = ref.Get();
     if (graphic != nullptr && graphic->isActiveAndEnabled()) AddGraphic(*graphic, stats);
@@ -139,7 +166,7 @@ void GlInterfacePass::AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2
 
 void GlInterfacePass::AddGraphic(sf::Graphic& graphic, RenderStats& stats) {
   if (graphic.color.a <= 0.0f) return;
-  const glm::mat4& toWorld = graphic.transform().localToWorldMatrix();
+  const glm::mat4 toWorld = _placement * graphic.transform().localToWorldMatrix();
   // Effects are copies drawn behind the graphic: a shadow once, an outline four times, then the
   // graphic itself.
   glm::vec2 offsets[6];

@@ -20,9 +20,10 @@ class Screen;
 namespace stickfall {
 
 // The interface half of the renderer: every canvas's images and texts as textured quads in one
-// stream, built once per frame before anything is drawn. World-space canvases come first in the
-// stream and are drawn inside the 3D pass, depth-tested against the scene; the screen canvases
-// follow and are drawn last, over everything, in the screen's pixels.
+// stream, built once per frame before anything is drawn. World-space canvases and the
+// screen-space-camera canvases (on their plane in front of their camera) come first in the stream
+// and are drawn inside the 3D pass, depth-tested against the scene; the overlays follow and are
+// drawn last, over everything, in the screen's pixels.
 //
 // Images with a sprite sample the sprite atlas (every picture in one texture), texts the font
 // atlas; both are bound together, so the quads of all canvases of one kind go in one call.
@@ -61,7 +62,12 @@ class GlInterfacePass {
     float kind;
   };
 
-  void AddCanvas(sf::Canvas& canvas, RenderStats& stats);
+  // A screen-space-camera canvas with an enabled camera: the map from its screen pixels to its
+  // plane in the world. False for every other canvas (a camera canvas without a camera is drawn
+  // as an overlay).
+  static bool CameraPlacement(const sf::Canvas& canvas, glm::mat4& placement);
+  // `placement` takes the canvas's own world positions to where it is drawn.
+  void AddCanvas(sf::Canvas& canvas, const glm::mat4& placement, RenderStats& stats);
   void AddGraphic(sf::Graphic& graphic, RenderStats& stats);
   // uvMin is the texture coordinate at the quad's top-left corner, uvMax at its bottom-right.
   void AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
@@ -82,7 +88,8 @@ class GlInterfacePass {
   // Reused every frame; sized before the first (up to 64 canvases).
   std::vector<Vertex> _vertices;
   std::vector<sf::Canvas*> _canvases;
-  size_t _worldEnd = 0;  // the world-space canvases' vertices are [0, _worldEnd)
+  size_t _worldEnd = 0;  // the world and camera canvases' vertices are [0, _worldEnd)
+  glm::mat4 _placement{1};  // of the canvas being added
 };
 
 }  // namespace stickfall

@@ -265,6 +265,7 @@ template <>
 inline void Reflect<Canvas>(Reflector<Canvas>& r) {
   r.Field("renderMode", &Canvas::renderMode);
   r.Field("worldCamera", &Canvas::worldCamera);
+  r.Field("planeDistance", &Canvas::planeDistance).Range(0, 100000);
   r.Field("sortingOrder", &Canvas::sortingOrder);
 }
 template <>

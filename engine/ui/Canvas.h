@@ -17,7 +17,9 @@ class Graphic;
 enum class RenderMode {
   // Drawn over everything, in screen pixels.
   ScreenSpaceOverlay,
-  // Laid out and hit exactly like an overlay; the front end draws it through worldCamera.
+  // Laid out and hit exactly like an overlay; the front end draws it on a plane planeDistance in
+  // front of worldCamera, filling its view, so nearer scene objects cover it. Without a
+  // worldCamera it is drawn as an overlay.
   ScreenSpaceCamera,
   // A flat panel in the world; the pointer reaches it through worldCamera (else the main camera).
   WorldSpace,
@@ -39,6 +41,9 @@ class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;
+  // ScreenSpaceCamera only: world units from worldCamera to the canvas's plane (kept between
+  // the camera's near and far planes when drawn).
+  float planeDistance = 100.0f;
   int sortingOrder = 0;
 
   // Screen pixels per canvas unit from the last layout (1 in the world).

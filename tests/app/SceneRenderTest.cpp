@@ -1,6 +1,7 @@
 // The 3D pass drawn in a real window (SDL's offscreen driver without a display), on a small scene
 // of its own: what the camera cannot see is left out and what it sees, even in part, is drawn;
-// figures and props standing on the ground darken it under them, and nothing else does.
+// figures and props standing on the ground darken it under them, and nothing else does; a
+// screen-space-camera canvas lies on its plane in front of its camera.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/Picture.h"
 
 namespace stickfall {
@@ -176,6 +180,55 @@ TEST_F(SceneRender, ShadowsDarkenTheGroundUnderWhatStandsOnItAndNowhereElse) {
   const glm::vec3 feet = plain.At(OnScreen({-2, 0, 1.85f}));
   const glm::vec3 beside = plain.At(OnScreen({-3.2f, 0, 1.85f}));
   EXPECT_NEAR(feet.r + feet.g + feet.b, beside.r + beside.g + beside.b, 0.08f);
+}
+
+TEST_F(SceneRender, ACameraCanvasLiesOnItsPlaneBehindWhatIsNearerAndAnOverlayOverAll) {
+  // A screen canvas with one image filling `from` to `to`, shares of the screen.
+  const auto canvas = [&](const char* name, sf::RenderMode mode, sf::Camera* by, float distance,
+                          glm::vec2 from, glm::vec2 to, glm::vec4 color) {
+    sf::SceneObject* root = engine.CreateObject(name);
+    auto* placed = root->AddComponent<sf::Canvas>();
+    placed->renderMode = mode;
+    placed->worldCamera = by;
+    placed->planeDistance = distance;
+    sf::SceneObject* element = engine.CreateObject("Image", &root->transform());
+    auto* rect = element->AddComponent<sf::RectTransform>();
+    rect->anchorMin = from;
+    rect->anchorMax = to;
+    rect->offsetMin = rect->offsetMax = glm::vec2(0);
+    auto* image = element->AddComponent<sf::Image>();
+    image->color = color;
+    image->catchesPointer = false;
+  };
+  const glm::vec4 blue{0.1f, 0.2f, 0.9f, 1}, green{0.1f, 0.8f, 0.2f, 1}, yellow{0.9f, 0.9f, 0.1f, 1};
+  // Both crates stand about 15 units in front of the camera.
+  sf::MeshRenderer* left = Prop("Left crate", sf::MeshShape::Kind::Box, glm::vec3(1.4f), {-1.6f, 0.7f, 4}, &red);
+  sf::MeshRenderer* right = Prop("Right crate", sf::MeshShape::Kind::Box, glm::vec3(1.4f), {1.6f, 0.7f, 4}, &red);
+  canvas("Far", sf::RenderMode::ScreenSpaceCamera, camera, 40, {0, 0}, {1, 1}, blue);
+  canvas("Near", sf::RenderMode::ScreenSpaceCamera, camera, 3, {0.5f, 0}, {1, 1}, green);
+  canvas("No camera", sf::RenderMode::ScreenSpaceCamera, nullptr, 40, {0, 0}, {0.25f, 0.1f}, yellow);
+  const Picture picture = Draw();
+  const glm::vec2 size(screen.width(), screen.height());
+  const struct {
+    const char* what;
+    glm::vec2 point;
+    glm::vec4 expected;
+  } cases[] = {
+      {"the far canvas where nothing is nearer (the sky)", {size.x * 0.2f, size.y * 0.97f}, blue},
+      {"the near canvas before the crate", OnScreen(right->transform().position()), green},
+      {"the canvas without a camera, an overlay over the near ground", size * glm::vec2(0.12f, 0.05f), yellow},
+  };
+  for (const auto& c : cases) {
+    const glm::vec3 seen = picture.At(c.point);
+    EXPECT_LT(glm::length(seen - glm::vec3(c.expected)), 0.12f)
+        << c.what << ": seen " << seen.r << " " << seen.g << " " << seen.b;
+  }
+  // The lit crate and the ground near the camera, both nearer than the far canvas, cover it.
+  const glm::vec3 crate = picture.At(OnScreen(left->transform().position()));
+  EXPECT_GT(crate.r, crate.g + 0.3f) << "seen " << crate.r << " " << crate.g << " " << crate.b;
+  EXPECT_GT(crate.r, crate.b + 0.3f);
+  const glm::vec3 ground = picture.At(size * glm::vec2(0.3f, 0.15f));
+  EXPECT_GT(ground.r, ground.b + 0.2f) << "seen " << ground.r << " " << ground.g << " " << ground.b;
 }
 
 TEST(BlobShadowsTest, TheDiscFollowsTheBoxFootprintAndFadesWithHeight) {
