@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/assets/ColorNames.h"
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/LayerNames.h"
 #include "engine/assets/Reflect.h"
@@ -199,10 +200,25 @@ void ReadFloats(const Json& json, float* values, int count, ContentReader& reade
   for (int i = 0; i < count; ++i) values[i] = json[i].get<float>();
 }
 
+namespace {
+ColorLookup gColorNames = nullptr;
+}  // namespace
+
+void SetColorNames(ColorLookup lookup) { gColorNames = lookup; }
+
+bool FindColorName(std::string_view name, glm::vec4& color) {
+  return gColorNames != nullptr && gColorNames(name, color);
+}
+
 void ReadColor(const Json& json, glm::vec4& value, ContentReader& reader) {
-  const char* expected = "a colour: {\"r\", \"g\", \"b\", \"a\"} or a list of 3 or 4 numbers";
+  const char* expected =
+      "a colour: {\"r\", \"g\", \"b\", \"a\"}, a list of 3 or 4 numbers, or a colour's name";
   glm::vec4 color{0, 0, 0, 1};
-  if (json.is_array()) {
+  if (json.is_string()) {
+    if (!FindColorName(json.get_ref<const std::string&>(), color)) {
+      return reader.Expected(expected, json);
+    }
+  } else if (json.is_array()) {
     if (json.size() < 3 || json.size() > 4) return reader.Expected(expected, json);
     for (size_t i = 0; i < json.size(); ++i) {
       if (!IsFloat(json[i])) return reader.Expected(expected, json);

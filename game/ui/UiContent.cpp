@@ -12,6 +12,7 @@
 #include "game/ui/CanvasModifier.h"
 #include "game/ui/FontSettings.h"
 #include "game/ui/ImageFadeIn.h"
+#include "game/ui/Palette.h"
 #include "game/ui/PopIn.h"
 #include "game/ui/TextScript.h"
 #include "game/ui/TextSettingsData.h"
@@ -89,6 +90,34 @@ template <>
 void Reflect<stickfall::CanvasModifier>(Reflector<stickfall::CanvasModifier>&) {}
 template <>
 void Reflect<stickfall::ImageFadeIn>(Reflector<stickfall::ImageFadeIn>&) {}
+
+template <>
+void Reflect<stickfall::Palette::Swatch>(Reflector<stickfall::Palette::Swatch>& r) {
+  r.Field("name", &stickfall::Palette::Swatch::name);
+  r.Color("color", &stickfall::Palette::Swatch::color);
+}
+
+namespace {
+// Content names the colours, so each name is given once: a second one would never be found.
+void CheckSwatchNames(const std::vector<stickfall::Palette::Swatch>& colors, ContentReader& reader) {
+  for (size_t i = 0; i < colors.size(); ++i) {
+    const auto at = reader.At(i);
+    const auto name = reader.At("name");
+    if (colors[i].name.empty()) reader.Fail("a colour needs a name");
+    for (size_t k = 0; k < i; ++k) {
+      if (colors[k].name == colors[i].name) {
+        reader.Fail("the name \"" + colors[i].name + "\" is given to colour " + std::to_string(k) +
+                    " already");
+      }
+    }
+  }
+}
+}  // namespace
+
+template <>
+void Reflect<stickfall::Palette>(Reflector<stickfall::Palette>& r) {
+  r.Field("colors", &stickfall::Palette::colors).Check(&CheckSwatchNames);
+}
 
 template <>
 void Reflect<stickfall::PopIn>(Reflector<stickfall::PopIn>& r) {
@@ -177,6 +206,8 @@ void RegisterUiContent() {
   });
   ContentTypes::RegisterSettings<FontSettings>("FontSettings");
   ContentTypes::RegisterSettings<TextSettingsData>("TextSettingsData");
+  ContentTypes::RegisterSettings<Palette>("Palette");
+  Palette::UseForColorNames();
   ContentTypes::RegisterComponent<sf::InputField>("InputField");
   ContentTypes::RegisterComponent<TextScript>("TextScript");
   ContentTypes::RegisterComponent<AnimationPopupList>("AnimationPopupList");
