@@ -6,8 +6,8 @@ anti-aliasing, composited back to front in straight alpha, written as 8-bit RGBA
 script gives the same pixels on every machine (the PNG bytes may differ with zlib's version, so
 the test that checks the committed files compares decoded pixels).
 
-Sprites meant to be tinted (buttons, panels, cells, bars, icons) are white where the tint shows
-and black in their shadows; the coin and the hand carry their own colours.
+Sprites meant to be tinted (buttons, panels, cells, bars, icons, the win card's star) are white where the tint shows
+and black in their shadows; the coin, the hand and the aim marker carry their own colours.
 """
 import math
 import os
@@ -293,9 +293,46 @@ def monster():
     return c
 
 
+def aim():
+    # The aim marker: a white ring with four ticks pointing at a red dot, each inside a dark
+    # outline, so it reads on sand, on the canyon's orange, on asphalt and over the red stickmen.
+    # It carries its own colours (drawn with a white tint).
+    c = Canvas(128, 128)
+    ink, red = (0.08, 0.09, 0.12), (1.0, 0.22, 0.16)
+    ticks = [(64, 8, 64, 30), (64, 98, 64, 120), (8, 64, 30, 64), (98, 64, 120, 64)]
+
+    def strokes(x, y, grow):
+        ring = abs(circle(x, y, 64, 64, 40)) - 5 - grow
+        return min([ring] + [capsule(x, y, *t, 4 + grow) for t in ticks])
+
+    c.layer(lambda x, y: strokes(x - 2, y - 3, 3), BLACK, 0.3, soft=3)
+    c.layer(lambda x, y: strokes(x, y, 3.5), ink, 0.9)
+    c.layer(lambda x, y: circle(x, y, 64, 64, 11), ink, 0.9)
+    c.layer(lambda x, y: strokes(x, y, 0), WHITE)
+    c.layer(lambda x, y: circle(x, y, 64, 64, 7.5), red)
+    c.layer(lambda x, y: circle(x, y, 61.5, 61.5, 2.5), WHITE, 0.6)
+    return c
+
+
+def star():
+    # The win card's emblem: a plump five-pointed star (tinted), a lighter facet on its upper left.
+    c = Canvas(160, 160)
+    points = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 70 if i % 2 == 0 else 32
+        points.append((80 + r * math.cos(a), 86 + r * math.sin(a)))
+    shape = lambda x, y: polygon(x, y, points) - 4
+    c.layer(lambda x, y: shape(x - 3, y - 5), BLACK, 0.35, soft=5)
+    c.layer(shape, WHITE)
+    c.shade(shape, lambda x, y: 1.0 if (x - 80) * 0.5 + (y - 86) < 0 else 0.86)
+    return c
+
+
 def sprites():
-    made = {"Button": button(), "Panel": panel(), "Pill": pill(), "Cell": cell(), "Coin": coin(),
-            "Hand": hand(), "Gear": gear(), "Wrench": wrench(), "Monster": monster()}
+    made = {"Aim": aim(), "Button": button(), "Panel": panel(), "Pill": pill(), "Cell": cell(), "Coin": coin(),
+            "Hand": hand(), "Gear": gear(), "Wrench": wrench(), "Monster": monster(),
+            "Star": star()}
     for name, parts in WEAPONS.items():
         made["Weapons/" + name] = icon(parts)
     return made
