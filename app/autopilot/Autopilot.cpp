@@ -17,6 +17,11 @@ constexpr uint64_t kOwnStream = 0x9e3779b97f4a7c15ull;
 // A finished run that could not reach the menu for this long ends anyway.
 constexpr uint64_t kQuitFrames = 60 * 60;
 
+// A result panel is looked at before its button is pressed, as a person does: its pop-in (about
+// half a second) and a second more. The level's seconds end at the result, so this changes no
+// attempt's seconds; a picture of the panel has that long to catch it.
+constexpr int kResultLookFrames = 90;
+
 }  // namespace
 
 Autopilot::Autopilot(sf::Engine& engine, const AutoplayRequest& request)
@@ -69,6 +74,8 @@ void Autopilot::Emit(uint64_t /*frame*/, sf::Input& input) {
     return;
   }
   _finger.Up(input);
+  const bool result = _view.ready() && (_view.next.Shown() || _view.retry.Shown());
+  _resultFrames = result ? _resultFrames + 1 : 0;
   if (_wait > 0) {
     --_wait;
     return;
@@ -78,6 +85,7 @@ void Autopilot::Emit(uint64_t /*frame*/, sf::Input& input) {
   // Panels that wait for a tap: the new weapon's screen, then the results.
   for (const ViewButton* button : {&_view.weaponClose, &_view.next, &_view.retry}) {
     if (button->Shown()) {
+      if (button != &_view.weaponClose && _resultFrames < kResultLookFrames) return;
       Tap(button->Centre());
       return;
     }

@@ -24,7 +24,8 @@ namespace stickfall {
 // frame (read only: the board, the aim, the wave, the buttons, the record's coins) and answers
 // with pointer and key events, exactly as the window would give them, so a recording of its input
 // replays the game. In the merge phase it buys, merges and arms (BoardPlayer), then presses start;
-// in play it aims and fires (Shooter); it taps through the result, unlock and tap-to-start panels;
+// in play it aims and fires (Shooter); it taps through the unlock and tap-to-start panels, and
+// through the result panels once it has looked at them;
 // once the run is done it goes back to the menu and gives the back gesture, which ends the game.
 // It has its own random generator: the game's is never drawn from.
 class Autopilot : public sf::InputSource {
@@ -57,6 +58,7 @@ class Autopilot : public sf::InputSource {
   BoardPlayer _board;
   Shooter _shooter;
   int _wait = 0;           // frames of reaction before the next move
+  int _resultFrames = 0;   // frames the win or lose panel's button has been shown
   bool _escapeHeld = false;
   uint64_t _finishedFrames = 0;
 };
