@@ -10,9 +10,9 @@ namespace sf {
 
 void PhysicsWorld::Impl::FindPairs() {
   pairs.clear();
-  for (size_t slot = 0; slot < members.size(); ++slot) {
-    Member& probe = *members[slot];
-    if (probe.unit < 0 || !probe.listens) continue;
+  attachedMembers.ForEach([&](int slot) {
+    Member& probe = *members[static_cast<size_t>(slot)];
+    if (!probe.listens) return;
     btVector3 boxMin, boxMax;
     probe.shape->getAabb(WorldOf(probe), boxMin, boxMax);
     const uint32_t mask = Layers::CollisionMask(probe.layer);
@@ -22,12 +22,12 @@ void PhysicsWorld::Impl::FindPairs() {
       if (!MembersOverlap(probe, *other)) return;
       const int otherSlot = other->collider->_slot;
       if (probe.id < other->id) {
-        pairs.push_back({probe.id, other->id, static_cast<int>(slot), otherSlot});
+        pairs.push_back({probe.id, other->id, slot, otherSlot});
       } else {
-        pairs.push_back({other->id, probe.id, otherSlot, static_cast<int>(slot)});
+        pairs.push_back({other->id, probe.id, otherSlot, slot});
       }
     });
-  }
+  });
   std::sort(pairs.begin(), pairs.end());
   pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
 }
