@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/SwingTwistConstraint.h"
+
 namespace sf {
 namespace {
 
@@ -29,6 +31,74 @@ IslandSolverWorld::Solver::Solver() {
   m_orderNonContactConstraintPool.reserve(kJointRows);
   m_orderFrictionConstraintPool.reserve(kContacts * 2);
   m_tmpConstraintSizesPool.reserve(kJointRows);
+}
+
+// Bullet's conversion, with our joints' rows written by the joints themselves (and warm-started).
+void IslandSolverWorld::Solver::convertJoints(btTypedConstraint** constraints, int numConstraints,
+                                              const btContactSolverInfo& info) {
+  m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
+  int total = 0;
+  for (int i = 0; i < numConstraints; ++i) {
+    btTypedConstraint& constraint = *constraints[i];
+    constraint.buildJacobian();
+    constraint.internalSetAppliedImpulse(0);
+    if (btJointFeedback* feedback = constraint.getJointFeedback()) {
+      feedback->m_appliedForceBodyA.setZero();
+      feedback->m_appliedTorqueBodyA.setZero();
+      feedback->m_appliedForceBodyB.setZero();
+      feedback->m_appliedTorqueBodyB.setZero();
+    }
+    btTypedConstraint::btConstraintInfo1& rows = m_tmpConstraintSizesPool[i];
+    if (constraint.isEnabled()) {
+      constraint.getInfo1(&rows);
+    } else {
+      rows.m_numConstraintRows = 0;
+      rows.nub = 0;
+    }
+    total += rows.m_numConstraintRows;
+  }
+  m_tmpSolverNonContactConstraintPool.resizeNoInitialize(total);
+  int row = 0;
+  for (int i = 0; i < numConstraints; ++i) {
+    const btTypedConstraint::btConstraintInfo1& rows = m_tmpConstraintSizesPool[i];
+    if (rows.m_numConstraintRows == 0) continue;
+    btTypedConstraint& constraint = *constraints[i];
+    const int idA = getOrInitSolverBody(constraint.getRigidBodyA(), info.m_timeStep);
+    const int idB = getOrInitSolverBody(constraint.getRigidBodyB(), info.m_timeStep);
+    btSolverConstraint* first = &m_tmpSolverNonContactConstraintPool[row];
+    if (constraint.getConstraintType() == MAX_CONSTRAINT_TYPE) {
+      const int iterations = constraint.getOverrideNumSolverIterations() > 0
+                                 ? constraint.getOverrideNumSolverIterations()
+                                 : info.m_numIterations;
+      m_maxOverrideNumSolverIterations = std::max(m_maxOverrideNumSolverIterations, iterations);
+      static_cast<SwingTwistConstraint&>(constraint)
+          .WriteRows(first, m_tmpSolverBodyPool[idA], m_tmpSolverBodyPool[idB], idA, idB, info,
+                     iterations);
+    } else {
+      convertJoint(first, &constraint, rows, idA, idB, info);
+    }
+    row += rows.m_numConstraintRows;
+  }
+}
+
+btScalar IslandSolverWorld::Solver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies,
+                                                                  int numBodies,
+                                                                  const btContactSolverInfo& info) {
+  // Rows of one joint lie together, in the order it wrote them.
+  const int rows = m_tmpSolverNonContactConstraintPool.size();
+  for (int j = 0; j < rows;) {
+    auto* constraint = static_cast<btTypedConstraint*>(
+        m_tmpSolverNonContactConstraintPool[j].m_originalContactPoint);
+    if (constraint->getConstraintType() != MAX_CONSTRAINT_TYPE) {
+      ++j;
+      continue;
+    }
+    auto& joint = *static_cast<SwingTwistConstraint*>(constraint);
+    joint.KeepImpulses(&m_tmpSolverNonContactConstraintPool[j]);
+    j += joint.rowCount();
+  }
+  return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies,
+                                                                            info);
 }
 
 IslandSolverWorld::IslandSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -65,6 +135,28 @@ void IslandSolverWorld::solveConstraints(btContactSolverInfo& solverInfo) {
   islands.processIslands(getDispatcher(), this, &_batcher);
   _batcher.Flush();
   m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+void IslandSolverWorld::integrateTransforms(btScalar timeStep) {
+  btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  // The joints of awake islands, as solveConstraints sorted them, brought back together where
+  // the step left them apart: one pass over anchors and angles, then two that only move bodies
+  // to close the anchors the neighbours' corrections opened again (SwingTwistConstraint::Project).
+  if (m_sortedConstraints.size() == 0) return;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int i = 0; i < m_sortedConstraints.size(); ++i) {
+      btTypedConstraint* constraint = m_sortedConstraints[i];
+      if (constraint->getConstraintType() != MAX_CONSTRAINT_TYPE || !constraint->isEnabled()) {
+        continue;
+      }
+      static_cast<SwingTwistConstraint*>(constraint)->Project(timeStep, pass == 0);
+    }
+  }
+  // Their inertias follow the turns once, after every joint had its say.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isActive() && !body->isStaticOrKinematicObject()) body->updateInertiaTensor();
+  }
 }
 
 void IslandSolverWorld::predictUnconstraintMotion(btScalar timeStep) {

@@ -17,19 +17,31 @@ namespace sf {
 // - no continuous collision: no body sets a motion threshold, so nothing is predicted for it;
 // - sleeping bodies are neither damped nor predicted, and sleeping islands' joints are not sorted,
 //   so a field of ragdolls at rest costs little more than the island building.
+// - after a step moves the bodies, the awake joints' bodies are moved back onto their joints
+//   (SwingTwistConstraint::Project), where a velocity solver of four passes leaves them apart.
 // Islands are still gathered into batches of at least the solver info's minimum batch size.
 class IslandSolverWorld : public btDiscreteDynamicsWorld {
  public:
-  // Reserves the scratch pools of Bullet's solver, which it otherwise grows step by step.
+  // Reserves the scratch pools of Bullet's solver, which it otherwise grows step by step, and
+  // warm-starts the rows of our joints (SwingTwistConstraint) with what they applied in the
+  // last step: Bullet does so for contacts only.
   class Solver : public btSequentialImpulseConstraintSolver {
    public:
     Solver();
+
+   protected:
+    void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                       const btContactSolverInfo& info) override;
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                           const btContactSolverInfo& info) override;
   };
 
   IslandSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, Solver* solver,
                     btCollisionConfiguration* configuration);
 
   void solveConstraints(btContactSolverInfo& solverInfo) override;
+  // Moves the bodies, then brings the awake joints' bodies back onto their joints.
+  void integrateTransforms(btScalar timeStep) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
   // Brings every awake object's bounds up to date after a step, for the queries that follow. Until

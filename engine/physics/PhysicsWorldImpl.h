@@ -9,7 +9,6 @@
 //   PhysicsWorldJoints.cpp    cone-twist joints
 // Only these files include it; Bullet stays out of the public headers.
 
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "engine/physics/LayerBroadphase.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SwingTwistConstraint.h"
 
 namespace sf {
 
@@ -177,7 +177,7 @@ struct PhysicsWorld::Impl {
   struct Joint {
     ConeTwistJoint* component = nullptr;
     // Made again in place each time both bodies enter the world (a released ragdoll).
-    InPlace<btGeneric6DofSpring2Constraint, sizeof(btGeneric6DofSpring2Constraint)> constraint;
+    InPlace<SwingTwistConstraint, sizeof(SwingTwistConstraint)> constraint;
     int bodyA = -1, bodyB = -1;
   };
   struct Pair {

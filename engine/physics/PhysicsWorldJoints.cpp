@@ -40,6 +40,30 @@ void PhysicsWorld::RemoveJoint(ConeTwistJoint& component) {
   component._world = nullptr;
 }
 
+namespace {
+
+// A jointed body turns about each of its axes at least this share as hard as about its hardest.
+// A thin bone (a forearm, a shin) turns about its own length some twenty times more easily than
+// across it, and the solver, which shares each correction by the bodies' inertias, then spins
+// it about that axis instead of holding the joints above and below it: thighs twisted 30 to 50
+// degrees past their range when a stickman landed on its feet. A third is about a thick limb's
+// share; a ragdoll falls the same, as its bones' inertias across stay as they were.
+constexpr float kLeastTurnShare = 0.3f;
+
+void FloorInertia(btRigidBody& body) {
+  if (body.getInvMass() <= 0) return;
+  const btVector3 inverse = body.getInvInertiaDiagLocal();
+  btVector3 inertia(inverse.x() > 0 ? 1 / inverse.x() : 0, inverse.y() > 0 ? 1 / inverse.y() : 0,
+                    inverse.z() > 0 ? 1 / inverse.z() : 0);
+  const btScalar most = std::max({inertia.x(), inertia.y(), inertia.z()});
+  if (!(most > 0)) return;
+  inertia.setMax(btVector3(most, most, most) * kLeastTurnShare);
+  body.setMassProps(1 / body.getInvMass(), inertia);
+  body.updateInertiaTensor();
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
   ConeTwistJoint& component = *joint.component;
   const auto* own = component.gameObject().GetComponent<Rigidbody>();
@@ -63,24 +87,21 @@ void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
                                swing.z, third.z);
   const btTransform jointWorld(btMatrix3x3(Bt(transform.rotation())) * localBasis,
                                Bt(transform.TransformPoint(component.anchor)));
-  // The connected body carries the first frame, so the angles are this body's against it: about x
-  // the twist, about y the tilt across, about z the tilt, which grows as `axis` turns away from
-  // swingAxis (hence the minus on swing1Centre).
+  // The connected body carries the rest frame; the angles are this body's against it (see
+  // SwingTwistConstraint): the twist about `axis`, the tilt across, and the tilt towards
+  // swingAxis, whose range swing1Centre moves.
   const btTransform frameOther = b.rigid->getWorldTransform().inverse() * jointWorld;
   const btTransform frameOwn = a.rigid->getWorldTransform().inverse() * jointWorld;
-  auto& made = *joint.constraint.emplace<btGeneric6DofSpring2Constraint>(*b.rigid, *a.rigid,
-                                                                          frameOther, frameOwn);
-  const float centre = -glm::radians(component.swing1Centre);
+  const float centre = glm::radians(component.swing1Centre);
   const float swing1 = glm::radians(std::max(component.swing1Limit, 0.0f));
   const float swing2 = glm::radians(std::max(component.swing2Limit, 0.0f));
   const float twistLimit = glm::radians(std::max(component.twistLimit, 0.0f));
-  made.setLinearLowerLimit(btVector3(0, 0, 0));
-  made.setLinearUpperLimit(btVector3(0, 0, 0));
-  made.setAngularLowerLimit(btVector3(-twistLimit, -swing2, centre - swing1));
-  made.setAngularUpperLimit(btVector3(twistLimit, swing2, centre + swing1));
-  // Every row, the anchor's and the limits', takes back 80 % of its error a step (the solver's
-  // 20 % suits contacts): four solver passes then keep a falling ragdoll's limbs on.
-  for (int axis = 0; axis < 6; ++axis) made.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+  auto& made = *joint.constraint.emplace<SwingTwistConstraint>(
+      *b.rigid, *a.rigid, frameOther, frameOwn, btVector3(-twistLimit, -swing2, centre - swing1),
+      btVector3(twistLimit, swing2, centre + swing1));
+  made.SetErrorReduction(0.8f, 0.8f);
+  FloorInertia(*a.rigid);
+  FloorInertia(*b.rigid);
   const Transform& otherTransform = other->transform();
   component._restTurn = glm::conjugate(otherTransform.rotation()) * transform.rotation();
   component._anchorOnOther =

@@ -220,6 +220,55 @@ TEST_F(Ragdoll, KneesAndElbowsBendOneWayOnly) {
   engine.DestroyImmediate(wave);
 }
 
+// Released standing on its feet (a stickman shot where it stands), the body folds onto the ground
+// under its own weight: the knees carry everything above them as it kneels. They bend as far as
+// their range and no further (before, they folded to 150 degrees against 110), and no limb comes
+// off at its anchor; the same for a field thrown by a blast, which lands hard. (Thin limbs may
+// still twist some degrees past their small twist ranges, which a stick figure does not show.)
+TEST_F(Ragdoll, FallingUnderItsOwnWeightItsJointsHold) {
+  sf::SceneObject* wave = engine.CreateObject("Wave");
+  wave->transform().SetPosition({-1, 1, 30});
+  struct Case {
+    const char* name;
+    bool thrown;
+    float gap;  // the widest any joint may open, units
+  };
+  for (const Case c : {Case{"standing", false, 0.025f}, Case{"thrown", true, 0.06f}}) {
+    SCOPED_TRACE(c.name);
+    StickmanRagdoll::explosionCentre = c.thrown ? wave : nullptr;
+    std::vector<const sf::ConeTwistJoint*> joints;
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 at((i % 4) * 2.0f, 0.05f, (c.thrown ? 30.0f : 0.0f) + (i / 4) * 2.0f);
+      StickmanRagdoll* ragdoll = Held(at);
+      ragdoll->Active(c.thrown);
+      for (const auto& bone : ragdoll->renderer.Get()->bones) {
+        if (const auto* joint = bone.Get()->GetComponent<sf::ConeTwistJoint>()) {
+          joints.push_back(joint);
+        }
+      }
+    }
+    float bend = 0, gap = 0;  // knees' and elbows' bend past their range (degrees), any gap
+    const sf::ConeTwistJoint* worst = nullptr;
+    for (int frame = 0; frame < 150; ++frame) {
+      Frames(1);
+      for (const sf::ConeTwistJoint* joint : joints) {
+        const sf::ConeTwistJoint::Reading now = joint->Read();
+        gap = std::max(gap, now.gap);
+        if (joint->swing1Centre == 0) continue;  // the one-way bends: knees and elbows
+        const float past = std::abs(now.swing1 - joint->swing1Centre) - joint->swing1Limit;
+        if (past > bend) {
+          bend = past;
+          worst = joint;
+        }
+      }
+    }
+    EXPECT_LT(bend, 15.0f) << worst->gameObject().name;
+    EXPECT_LT(gap, c.gap);
+  }
+  StickmanRagdoll::explosionCentre = {};
+  engine.DestroyImmediate(wave);
+}
+
 // Thrown from the wave's position only within its radius; with no wave, never.
 TEST_F(Ragdoll, ThrownOnlyWithinFiveUnitsOfTheWave) {
   struct Case {
