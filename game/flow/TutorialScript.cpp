@@ -86,8 +86,10 @@ void TutorialScript::MoveHand() {
     }
   }
   glm::vec2 from{0}, to{0};
-  const bool shown = isTutorialLevel && step >= 0 &&
-                     ScreenPoint(stateSettings[static_cast<size_t>(step)].handFrom.Get(), from);
+  sf::SceneObject* fromObject =
+      step >= 0 ? stateSettings[static_cast<size_t>(step)].handFrom.Get() : nullptr;
+  if (step == kAfterMergeStep && _mergedOn) fromObject = _mergedOn.Get();
+  const bool shown = isTutorialLevel && step >= 0 && ScreenPoint(fromObject, from);
   if (!shown) {
     if (handObject->activeSelf()) handObject->SetActive(false);
     _shownStep = -1;
@@ -135,8 +137,11 @@ void TutorialScript::PieceBought() {
   }
 }
 
-void TutorialScript::PiecesMerged() {
-  if (TutorialScript* tutorial = Active()) tutorial->ChangeState(3, false);
+void TutorialScript::PiecesMerged(sf::SceneObject* landedOn) {
+  TutorialScript* tutorial = Active();
+  if (tutorial == nullptr) return;
+  tutorial->_mergedOn = landedOn;
+  tutorial->ChangeState(kAfterMergeStep, false);
 }
 
 void TutorialScript::WeaponCellFilled() {

@@ -28,6 +28,8 @@ class TutorialScript : public sf::Component {
 
   // Seconds of one tap or drag of the hand, on real time.
   static constexpr float kHandCycle = 1.6f;
+  // The step a merge opens: take the merged piece to the weapon cell.
+  static constexpr int kAfterMergeStep = 3;
 
   static inline sf::Ref<TutorialScript> scr;
 
@@ -52,7 +54,10 @@ class TutorialScript : public sf::Component {
   // The tutorial's reactions to the board, for the buy button, the merge and the weapon cell.
   // Each does nothing off the tutorial level or without a tutorial in the scene.
   static void PieceBought();
-  static void PiecesMerged();
+  // landedOn: the board cell the merged piece lies on. The step that follows drags that piece to
+  // the weapon cell, and either of the two pieces may have been dropped on the other, so its hand
+  // starts there rather than at the cell the content names.
+  static void PiecesMerged(sf::SceneObject* landedOn = nullptr);
   static void WeaponCellFilled();
 
   void OnCreate() override { scr = this; }
@@ -66,6 +71,7 @@ class TutorialScript : public sf::Component {
 
   int _stateIndex = 0;
   int _shownStep = -1;  // the step last shown, whose hand moves
+  sf::Ref<sf::SceneObject> _mergedOn;  // where the tutorial's merge landed
   float _handTime = 0;
 };
 

@@ -32,7 +32,9 @@ void MergeItem::Upgrade() {
     const std::vector<sf::Ref<GridCell>> targetCells = target->currentCells;
     RemoveBoth(*dragged, *target, *board);
     InstantiateWeapon(targetCells);
-    TutorialScript::PiecesMerged();
+    TutorialScript::PiecesMerged(!targetCells.empty() && targetCells[0]
+                                     ? &targetCells[0]->gameObject()
+                                     : nullptr);
     board->BoardChanged();
     return;
   }
