@@ -1,6 +1,7 @@
 #include "engine/physics/IslandSolverWorld.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/physics/SwingTwistConstraint.h"
 
@@ -18,6 +19,26 @@ int IslandOf(const btTypedConstraint* constraint) {
 constexpr int kBodies = 1024;
 constexpr int kContacts = 2048;
 constexpr int kJointRows = 4096;
+// Overlapping pairs of the broad phase: a field of falling ragdolls beside walking monsters makes
+// over a thousand (each bone's against the ground, the monsters' and the props'), and Bullet's
+// pair cache grows its array and hash table the first time a step needs more.
+constexpr int kPairs = 4096;
+
+// Makes the pair cache's array and hash table as large as `count` pairs need. Bullet offers no
+// way to size them, so this adds as many pairs of stand-in proxies and takes them out again;
+// neither shrinks.
+void RoomForPairs(btOverlappingPairCache& cache, int count) {
+  std::vector<btBroadphaseProxy> standIns(static_cast<size_t>(count) + 1);
+  for (size_t i = 0; i < standIns.size(); ++i) {
+    standIns[i].m_uniqueId = -1 - static_cast<int>(i);  // apart from every real proxy's
+    standIns[i].m_collisionFilterGroup = standIns[i].m_collisionFilterMask = -1;
+  }
+  btOverlapFilterCallback* filter = cache.getOverlapFilterCallback();
+  cache.setOverlapFilterCallback(nullptr);
+  for (int i = 1; i <= count; ++i) cache.addOverlappingPair(&standIns[0], &standIns[i]);
+  for (int i = 1; i <= count; ++i) cache.removeOverlappingPair(&standIns[0], &standIns[i], nullptr);
+  cache.setOverlapFilterCallback(filter);
+}
 
 }  // namespace
 
@@ -109,6 +130,7 @@ IslandSolverWorld::IslandSolverWorld(btDispatcher* dispatcher, btBroadphaseInter
   _batcher.manifolds.reserve(kContacts);
   _batcher.constraints.reserve(kJointRows);
   m_sortedConstraints.reserve(kJointRows);
+  RoomForPairs(*broadphase->getOverlappingPairCache(), kPairs);
 }
 
 void IslandSolverWorld::solveConstraints(btContactSolverInfo& solverInfo) {
