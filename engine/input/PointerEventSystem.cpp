@@ -96,6 +96,11 @@ void PointerEventSystem::DeliverPointerEvents() {
   }
 }
 
+void PointerEventSystem::Draw() {
+  if (_engine.FindSystem<Input>() == nullptr) return;  // as step 4: no input, no interface
+  Canvas::LayoutAll();
+}
+
 void PointerEventSystem::Press(const PointerState& pointer, Track& track) {
   track = Track{};
   track.active = true;

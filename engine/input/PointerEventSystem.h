@@ -52,6 +52,12 @@ class PointerEventSystem : public EngineSystem {
   bool IsDragging(int pointerId) const;
 
   void DeliverPointerEvents() override;
+  // Step 8, before any front end draws: the interface is laid out again, so the next frame
+  // starts from the layout of what this frame's updates made (an element just shown stands in
+  // its place, a moved one is folded into its anchors) whether or not a window draws it. The
+  // renderer's own layout pass then changes nothing, and a run plays the same game headless and
+  // in the window.
+  void Draw() override;
 
  private:
   struct Track {

@@ -126,6 +126,7 @@ class Replays : public ::testing::Test {
   }
   std::string Path(const char* name) const { return (folder / name).string(); }
   void RoundTrip(std::vector<std::string> record, uint64_t frames, std::vector<std::string> replay);
+  void AutopilotBothWays(bool recordInTheWindow);
 
   fs::path folder;
   std::string output;
@@ -164,6 +165,25 @@ void Replays::RoundTrip(std::vector<std::string> record, uint64_t frames,
   EXPECT_NE(output.find(" matches the recording (" + std::to_string(frames) + " frames)"),
             std::string::npos)
       << output;
+}
+
+// 400 frames of the autopilot on level 1 (a check at 300 and the end), recorded in the window
+// or headless and replayed the other way.
+void Replays::AutopilotBothWays(bool recordInTheWindow) {
+  const std::string frames = "400";
+  std::vector<std::string> record{"--frames", frames, "--seed", "3",
+                                  "--data-dir", (folder / "data").string(),
+                                  "--record", Path("autopilot.replay"),
+                                  "autoplay", "--levels", "1"};
+  if (recordInTheWindow) record.push_back("--window");
+  ASSERT_EQ(Stickfall(record, kOffscreen), 0) << output;
+  ReplayFile file;
+  ASSERT_TRUE(file.Load(folder / "autopilot.replay")) << file.error();
+  EXPECT_EQ(file.frames, 400u);
+  std::vector<std::string> replay{"--replay", Path("autopilot.replay")};
+  if (recordInTheWindow) replay.push_back("--headless");
+  EXPECT_EQ(Stickfall(replay, kOffscreen), 0) << output;
+  EXPECT_NE(output.find(" matches the recording (400 frames)"), std::string::npos) << output;
 }
 
 TEST_F(Replays, ARunRecordedHeadlessReplaysHeadlessToTheSameWorld) {
@@ -209,6 +229,18 @@ TEST_F(Replays, AnAutopilotLevelReplaysToTheSameWorld) {
       << output;
   // Replayed, the level is won again in the replay's own folder, not in the recording's.
   EXPECT_EQ(Stickfall({"autoplay", "--replay", Path("autopilot.replay")}), 108) << output;
+}
+
+// The autopilot shows the interface as a player meets it (panels opening, the shoot phase's
+// bars and counters appearing and moving), so its run catches any difference between how the
+// window and a headless run leave the interface at a frame's end: recorded one way, replayed the
+// other, both directions, to the same world at the check and at the end.
+TEST_F(Replays, AnAutopilotRunRecordedHeadlessReplaysInTheWindow) {
+  AutopilotBothWays(false);
+}
+
+TEST_F(Replays, AnAutopilotRunRecordedInTheWindowReplaysHeadless) {
+  AutopilotBothWays(true);
 }
 
 // The check lines are what tell a faithful replay from a lucky one: a recording whose start or

@@ -245,5 +245,45 @@ TEST_F(PointerFixture, ADragNeedsMovementALiveTargetAndATargetLayer) {
   EXPECT_EQ(Run(4), Events{});
 }
 
+
+// What the game's updates do to the interface (an element shown, one it moves itself) is laid
+// out by the frame's end, headless as in the window: a renderer laying the canvases out again
+// before drawing finds nothing to change. Were it left to the next frame's pointer step, a
+// window would move elements that a headless run leaves for a frame, and the two would start
+// the next frame apart (seen as replays that end in another world).
+class InterfaceChanger : public Component {
+ public:
+  SceneObject* shown = nullptr;
+  Transform* slid = nullptr;
+  int frame = 0;
+  void OnUpdate() override {
+    ++frame;
+    if (frame == 2) shown->SetActive(true);
+    slid->SetLocalPosition(slid->localPosition() + glm::vec3(3.3f, -1.7f, 0));
+  }
+};
+
+TEST_F(PointerFixture, AFrameEndsWithItsInterfaceLaidOutSoDrawingChangesNothing) {
+  Image* shown = Panel("Shown", {100, 100}, {300, 200}, nullptr, false);
+  Image* slid = Panel("Slid", {400, 400}, {500, 450}, nullptr, false);
+  shown->gameObject().SetActive(false);
+  auto* changer = engine.CreateObject("Changer")->AddComponent<InterfaceChanger>();
+  changer->shown = &shown->gameObject();
+  changer->slid = &slid->transform();
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    Frames(1);
+    const glm::vec3 shownAt = shown->transform().position();
+    const glm::vec3 slidAt = slid->transform().position();
+    Canvas::LayoutAll();  // what a window's renderer does before it draws
+    EXPECT_EQ(shown->transform().position(), shownAt);
+    EXPECT_EQ(slid->transform().position(), slidAt);
+  }
+  // Shown in its place, and the slid element's moves kept in its anchors.
+  EXPECT_EQ(glm::vec2(shown->transform().position()), glm::vec2(200, 150));
+  EXPECT_NEAR(slid->transform().position().x, 450 + 4 * 3.3f, 1e-3f);
+  EXPECT_NEAR(slid->rectTransform()->anchoredPosition().x, 450 + 4 * 3.3f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace sf::test
