@@ -253,7 +253,15 @@ int main(int argc, char** argv) {
   inputScript.AddTo(scriptedInput, engine.time.frameCount());
   session.input.AddSource(scriptedInput);
 
-  if (autoplay.requested && !autoplay.window) headless = true;
+  // Headless autoplay draws the screenshots asked of it offscreen, on the headless phone's screen
+  // and at fixed frames, so that they show the game it plays headless.
+  const bool drawsOffscreen = autoplay.requested && !autoplay.window && !screenshots.empty();
+  if (drawsOffscreen) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (device == nullptr) device = &sf::DeviceProfile::Default();
+  } else if (autoplay.requested && !autoplay.window) {
+    headless = true;
+  }
   // With no display and nothing else to play, the game plays itself a few levels.
   const bool playsItself =
       !autoplay.requested && !replaying && inputFile.empty() && sceneName.empty();
@@ -310,10 +318,11 @@ int main(int argc, char** argv) {
     options.frames = frames;
     // A recorded run, like its replay, counts every frame as the same fixed time.
     options.fixedFrameSeconds = replaying ? replay.file().frameSeconds
-                                : fixedStep || !recordFile.empty() ? 1.0 / 60.0
+                                : fixedStep || !recordFile.empty() || drawsOffscreen ? 1.0 / 60.0
                                                                    : 0.0;
     options.device = device;
     options.forwardInput = !replaying;
+    options.paced = !drawsOffscreen;  // nobody watches: as fast as the frames are drawn
     // A recording must replay as played: nothing may change the game behind its input.
     options.inspector = recordFile.empty();
     options.openInspector = openInspector;

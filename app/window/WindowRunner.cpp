@@ -119,7 +119,7 @@ int RunInWindow(sf::Engine& engine, const WindowRunOptions& options) {
       appliedVSync = engine.time.vSyncCount;
       window.SetVSync(appliedVSync);
     }
-    if (appliedVSync == 0 && engine.time.targetFrameRate > 0) {
+    if (options.paced && appliedVSync == 0 && engine.time.targetFrameRate > 0) {
       const auto frameBudget = std::chrono::duration<double>(1.0 / engine.time.targetFrameRate);
       std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frameBudget));
     }

@@ -26,6 +26,9 @@ struct WindowRunOptions {
   // tests want the same pictures every run); 0 uses the wall clock.
   double fixedFrameSeconds = 0;
   std::vector<ScreenshotRequest> screenshots;
+  // False: each frame follows the last as soon as it is drawn (an offscreen run that nobody
+  // watches); true waits for the target frame rate when vertical sync is off.
+  bool paced = true;
   // When set, the game's screen is this phone's (size and safe area) and the window shows it
   // scaled; otherwise the screen is the window.
   const sf::DeviceProfile* device = nullptr;

@@ -243,6 +243,28 @@ TEST_F(Replays, AnAutopilotRunRecordedInTheWindowReplaysHeadless) {
   AutopilotBothWays(true);
 }
 
+// Asked for screenshots, headless autoplay draws them offscreen (it used to drop them and exit
+// 0), and plays the very level it plays with nothing drawn: same screen, same fixed frames.
+TEST_F(Replays, HeadlessAutoplayDrawsItsScreenshotsOffscreenAndPlaysTheSameLevel) {
+  const auto levelLine = [this] {
+    const size_t at = output.find("level 1: ");
+    return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+  };
+  const std::vector<std::string> autoplay{"--seed", "3", "autoplay", "--levels", "1"};
+  std::vector<std::string> headless{"--data-dir", Path("headless")};
+  headless.insert(headless.end(), autoplay.begin(), autoplay.end());
+  ASSERT_EQ(Stickfall(headless), 0) << output;
+  const std::string played = levelLine();
+  ASSERT_NE(played.find(" won in "), std::string::npos) << output;
+
+  std::vector<std::string> drawn{"--data-dir", Path("drawn"), "--screenshot",
+                                 "300:" + Path("shot.png")};
+  drawn.insert(drawn.end(), autoplay.begin(), autoplay.end());
+  ASSERT_EQ(Stickfall(drawn), 0) << output;
+  EXPECT_EQ(levelLine(), played) << output;
+  EXPECT_TRUE(Read(folder / "shot.png").starts_with("\x89PNG")) << output;
+}
+
 // The check lines are what tell a faithful replay from a lucky one: a recording whose start or
 // input was changed after the fact plays into another world, and the replay says where.
 TEST_F(Replays, AReplayThatDriftsSaysSoAtTheFirstCheckThatDiffers) {
