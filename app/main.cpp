@@ -162,6 +162,17 @@ int main(int argc, char** argv) {
       ->excludes(watchFlag)
       ->excludes(inspectorFlag)
       ->excludes(inspectOption);
+  // Debugging a replay that differs: every frame's world hash, to diff two replays' traces.
+  std::string traceFile;
+  CLI::Option* traceOption =
+      cli.add_option("--trace", traceFile,
+                     "FILE: with --replay, write the world hash at every frame's start to FILE")
+          ->needs(replayOption);
+  std::optional<uint64_t> traceObjectsAt;
+  cli.add_option("--trace-objects", traceObjectsAt,
+                 "FRAME: with --trace, also write every object's placement at that frame")
+      ->check(WholeNumber("a frame number"))
+      ->needs(traceOption);
   stickfall::CommandResult command;
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddPrepareGridCommand(*cli.get_subcommand("assets"), command);
@@ -204,6 +215,10 @@ int main(int argc, char** argv) {
     }
     if (!replay.SameContent(message)) {
       std::fprintf(stderr, "%s\n", message.c_str());
+      return 1;
+    }
+    if (!traceFile.empty() && !replay.Trace(traceFile, traceObjectsAt)) {
+      std::fprintf(stderr, "--trace: %s\n", replay.error().c_str());
       return 1;
     }
     if (!replay.PrepareDataFolder()) {

@@ -1,6 +1,9 @@
 #include "app/replay/ReplayPlayer.h"
 
+#include <cerrno>
+#include <cinttypes>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -8,6 +11,8 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/WorldHash.h"
 #include "engine/input/Input.h"
 #include "engine/services/Screen.h"
@@ -16,6 +21,7 @@
 namespace stickfall {
 
 ReplayPlayer::~ReplayPlayer() {
+  if (_trace != nullptr) std::fclose(_trace);
   if (_scratch.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(_scratch, ignored);
@@ -74,6 +80,29 @@ bool ReplayPlayer::PrepareDataFolder() {
   return true;
 }
 
+bool ReplayPlayer::Trace(const std::filesystem::path& path, std::optional<uint64_t> objectsAt) {
+  _trace = std::fopen(path.c_str(), "w");
+  if (_trace == nullptr) {
+    _error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  _traceObjectsAt = objectsAt;
+  return true;
+}
+
+void ReplayPlayer::WriteTrace(uint64_t run, uint64_t hash) const {
+  std::fprintf(_trace, "%" PRIu64 " %s\n", run, sf::WorldHash::Text(hash).c_str());
+  if (_traceObjectsAt != run) return;
+  // The hash's own inputs, floats in hexadecimal so that the least difference shows.
+  for (const auto& object : _engine->objects()) {
+    if (!object->scene().simulated()) continue;
+    const glm::vec3 p = object->transform().position();
+    const glm::quat q = object->transform().rotation();
+    std::fprintf(_trace, "  %d %a %a %a %a %a %a %a %s\n", object->activeSelf() ? 1 : 0, p.x, p.y,
+                 p.z, q.w, q.x, q.y, q.z, object->name.c_str());
+  }
+}
+
 void ReplayPlayer::Attach(sf::Engine& engine, sf::Screen& screen) {
   _engine = &engine;
   _screen = &screen;
@@ -84,6 +113,7 @@ void ReplayPlayer::Attach(sf::Engine& engine, sf::Screen& screen) {
 void ReplayPlayer::Emit(uint64_t frame, sf::Input& input) {
   if (_engine == nullptr || _diverged || frame < _firstFrame) return;
   const uint64_t run = frame - _firstFrame;
+  if (_trace != nullptr) WriteTrace(run, sf::WorldHash::Of(*_engine));
   using K = sf::InputEvent::Kind;
   while (_next < _file.entries.size() && _file.entries[_next].frame <= run) {
     const ReplayFile::Entry& entry = _file.entries[_next++];
@@ -133,6 +163,7 @@ int ReplayPlayer::Finish(std::string& line) const {
   }
   const uint64_t played = _engine != nullptr ? _engine->time.frameCount() - _firstFrame : 0;
   const uint64_t hash = _engine != nullptr ? sf::WorldHash::Of(*_engine) : 0;
+  if (_trace != nullptr && _engine != nullptr) WriteTrace(played, hash);
   if (played < _file.frames) {
     line = "replay: stopped after " + std::to_string(played) + " of the recording's " +
            std::to_string(_file.frames) + " frames; world hash " + sf::WorldHash::Text(hash) +

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/replay/ReplayFile.h"
@@ -45,6 +47,12 @@ class ReplayPlayer : public sf::InputSource {
   // The screen of the run's first frame, as a profile for the window to show it at.
   const sf::DeviceProfile& WindowProfile() const { return _windowProfile; }
 
+  // Writes the world hash at the start of every frame to `path`, "FRAME HASH" one a line, and at
+  // frame `objectsAt` (when given) every object it covers, one a line: diffing the traces of two
+  // replays (headless and in the window) shows the first frame they part and what parted. False,
+  // with error(), when the file cannot be made. The hash costs milliseconds in a full level.
+  bool Trace(const std::filesystem::path& path, std::optional<uint64_t> objectsAt);
+
   // After the game's start: the engine's next frame is the recording's frame 0.
   void Attach(sf::Engine& engine, sf::Screen& screen);
   void Emit(uint64_t frame, sf::Input& input) override;
@@ -56,6 +64,8 @@ class ReplayPlayer : public sf::InputSource {
   const std::string& error() const { return _error; }
 
  private:
+  void WriteTrace(uint64_t run, uint64_t hash) const;
+
   ReplayFile _file;
   std::string _error;
   std::filesystem::path _scratch;
@@ -68,6 +78,8 @@ class ReplayPlayer : public sf::InputSource {
   uint64_t _divergedFrame = 0;
   uint64_t _divergedHash = 0;
   uint64_t _expectedHash = 0;
+  std::FILE* _trace = nullptr;
+  std::optional<uint64_t> _traceObjectsAt;
 };
 
 }  // namespace stickfall

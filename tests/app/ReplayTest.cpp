@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/replay/ReplayFile.h"
+#include "engine/core/WorldHash.h"
 #include "game/framework/SaveFile.h"
 #include "tests/app/RunStickfall.h"
 
@@ -263,6 +264,45 @@ TEST_F(Replays, HeadlessAutoplayDrawsItsScreenshotsOffscreenAndPlaysTheSameLevel
   ASSERT_EQ(Stickfall(drawn), 0) << output;
   EXPECT_EQ(levelLine(), played) << output;
   EXPECT_TRUE(Read(folder / "shot.png").starts_with("\x89PNG")) << output;
+}
+
+// The trace a replay writes for debugging agrees with the recording: a line for the start of every
+// frame and one for the end, the check's and the end's hashes as recorded, and at the frame asked
+// for, every object's placement.
+TEST_F(Replays, AReplaysTraceHasEveryFrameAndAgreesWithTheRecording) {
+  ASSERT_EQ(Stickfall({"--headless", "--input", Path("phone.input"), "--frames", "320",
+                       "--data-dir", Path("data"), "--record", Path("run.replay")}),
+            0)
+      << output;
+  ReplayFile file;
+  ASSERT_TRUE(file.Load(folder / "run.replay")) << file.error();
+  ASSERT_EQ(Stickfall({"--headless", "--replay", Path("run.replay"), "--trace", Path("trace.txt"),
+                       "--trace-objects", "150"}),
+            0)
+      << output;
+  std::istringstream trace(Read(folder / "trace.txt"));
+  std::vector<std::string> hashes;
+  int objects = 0;
+  for (std::string line; std::getline(trace, line);) {
+    if (line.starts_with("  ")) {
+      EXPECT_EQ(hashes.size(), 151u) << "objects follow the hash of frame 150: " << line;
+      ++objects;
+      continue;
+    }
+    EXPECT_EQ(line.substr(0, line.find(' ')), std::to_string(hashes.size())) << line;
+    hashes.push_back(line.substr(line.find(' ') + 1));
+  }
+  ASSERT_EQ(hashes.size(), 321u);
+  EXPECT_GT(objects, 100);
+  for (const ReplayFile::Entry& entry : file.entries) {
+    if (entry.kind != ReplayFile::Kind::Check) continue;
+    EXPECT_EQ(hashes[entry.frame], sf::WorldHash::Text(entry.hash)) << "check at " << entry.frame;
+  }
+  EXPECT_EQ(hashes.back(), sf::WorldHash::Text(file.finalHash));
+  // Only beside a replay.
+  EXPECT_EQ(Stickfall({"--headless", "--frames", "1", "--trace", Path("trace.txt")}), 107)
+      << output;
+  EXPECT_NE(output.find("--trace requires --replay"), std::string::npos) << output;
 }
 
 // The check lines are what tell a faithful replay from a lucky one: a recording whose start or
