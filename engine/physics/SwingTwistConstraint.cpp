@@ -13,6 +13,23 @@ constexpr btScalar kLookAhead = 0.034f;  // seconds, a step of the game and some
 // A range narrower than this is held as one angle.
 constexpr btScalar kLocked = 1e-4f;
 
+// atan2 to within 2e-4 radians (a hundredth of a degree): a polynomial on the first octant,
+// folded out to the rest.
+// Every awake joint measures its angles once or twice a step, and the library's atan2 was a
+// tenth of a tumbling ragdoll field's time in the joints.
+btScalar Atan2(btScalar y, btScalar x) {
+  const btScalar ax = btFabs(x), ay = btFabs(y);
+  const btScalar big = std::max(ax, ay);
+  if (big == 0) return 0;
+  const btScalar a = std::min(ax, ay) / big;
+  const btScalar s = a * a;
+  btScalar r = ((btScalar(-0.0464964749) * s + btScalar(0.15931422)) * s -
+                btScalar(0.327622764)) * s * a + a;
+  if (ay > ax) r = SIMD_HALF_PI - r;
+  if (x < 0) r = SIMD_PI - r;
+  return y < 0 ? -r : r;
+}
+
 }  // namespace
 
 SwingTwistConstraint::SwingTwistConstraint(btRigidBody& parent, btRigidBody& child,
@@ -45,14 +62,15 @@ void SwingTwistConstraint::Measure() {
 
   // The tilt in the rest twist-swing plane, and its change as the child turns: d(angle)/dt is
   // gradient · (child's spin − parent's spin), for each of the three.
-  _angle[kSwing1] = btAtan2(towards, along);
+  _angle[kSwing1] = Atan2(towards, along);
   const btScalar inPlane = along * along + towards * towards;
   _gradient[kSwing1] =
       inPlane > btScalar(1e-8) ? twist.cross(along * restSwing - towards * restTwist) / inPlane
                                : restThird;
   // The tilt across that plane.
   const btScalar acrossClamped = btClamped(across, btScalar(-1), btScalar(1));
-  _angle[kSwing2] = btAsin(acrossClamped);
+  _angle[kSwing2] =
+      Atan2(acrossClamped, btSqrt(std::max(btScalar(1) - acrossClamped * acrossClamped, btScalar(0))));
   _gradient[kSwing2] =
       twist.cross(restThird) / btSqrt(std::max(btScalar(1) - across * across, btScalar(1e-4)));
   // The twist: the child's swing axis against the rest one carried along the shortest turn from
@@ -66,7 +84,7 @@ void SwingTwistConstraint::Measure() {
               pivot * (pivot.dot(restSwing) / (btScalar(1) + cosine));
     twistGradient = (twist + restTwist) / (btScalar(1) + cosine);
   }
-  _angle[kTwist] = btAtan2(carried.cross(swing).dot(twist), carried.dot(swing));
+  _angle[kTwist] = Atan2(carried.cross(swing).dot(twist), carried.dot(swing));
   _gradient[kTwist] = twistGradient;
 
   _rows = 0;
@@ -175,7 +193,8 @@ void SwingTwistConstraint::Project(btScalar timeStep, bool angles) {
       poseChild.setOrigin(poseChild.getOrigin() - share * massChild);
       return;
     }
-    if (gap.length2() < btScalar(1e-10)) return;
+    // Under half a millimetre it is left to the solver's anchor rows.
+    if (gap.length2() < btScalar(2.5e-7)) return;
     auto response = [](const btVector3& lever, const btMatrix3x3& inertia) {
       const btMatrix3x3 skew(0, -lever.z(), lever.y(), lever.z(), 0, -lever.x(), -lever.y(),
                              lever.x(), 0);
