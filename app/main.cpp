@@ -243,6 +243,10 @@ int main(int argc, char** argv) {
     session.screen.SetSize(boot.width, boot.height, boot.safeArea);
     device = &replay.WindowProfile();
   }
+  // The autopilot plays on the headless phone's screen wherever it plays (the window shows it
+  // scaled): it aims and drags in screen pixels, so on the window's own smaller screen it would
+  // play another game than headless on the same seed.
+  if (autoplay.requested && device == nullptr) device = &sf::DeviceProfile::Default();
   // A recording in the window keeps the screen the window opens with (405 by 720 unless
   // --device), so resizing the window scales the picture instead of changing the game.
   const sf::DeviceProfile windowScreen{"window", 405, 720, {0, 0, 405, 720}, "the window"};
@@ -268,12 +272,11 @@ int main(int argc, char** argv) {
   inputScript.AddTo(scriptedInput, engine.time.frameCount());
   session.input.AddSource(scriptedInput);
 
-  // Headless autoplay draws the screenshots asked of it offscreen, on the headless phone's screen
-  // and at fixed frames, so that they show the game it plays headless.
+  // Headless autoplay draws the screenshots asked of it offscreen, at fixed frames, so that they
+  // show the game it plays headless.
   const bool drawsOffscreen = autoplay.requested && !autoplay.window && !screenshots.empty();
   if (drawsOffscreen) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (device == nullptr) device = &sf::DeviceProfile::Default();
   } else if (autoplay.requested && !autoplay.window) {
     headless = true;
   }

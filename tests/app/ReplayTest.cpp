@@ -169,7 +169,7 @@ void Replays::RoundTrip(std::vector<std::string> record, uint64_t frames,
 }
 
 // 400 frames of the autopilot on level 1 (a check at 300 and the end), recorded in the window
-// or headless and replayed the other way.
+// or headless and replayed the other way; recorded in the window, it ends where it ends headless.
 void Replays::AutopilotBothWays(bool recordInTheWindow) {
   const std::string frames = "400";
   std::vector<std::string> record{"--frames", frames, "--seed", "3",
@@ -181,6 +181,16 @@ void Replays::AutopilotBothWays(bool recordInTheWindow) {
   ReplayFile file;
   ASSERT_TRUE(file.Load(folder / "autopilot.replay")) << file.error();
   EXPECT_EQ(file.frames, 400u);
+  if (recordInTheWindow) {
+    // On the headless phone's screen, shown scaled: the game it plays headless, to the hash.
+    record[5] = (folder / "headless-data").string();
+    record[7] = Path("headless.replay");
+    record.pop_back();
+    ASSERT_EQ(Stickfall(record), 0) << output;
+    ReplayFile headless;
+    ASSERT_TRUE(headless.Load(folder / "headless.replay")) << headless.error();
+    EXPECT_EQ(sf::WorldHash::Text(headless.finalHash), sf::WorldHash::Text(file.finalHash));
+  }
   std::vector<std::string> replay{"--replay", Path("autopilot.replay")};
   if (recordInTheWindow) replay.push_back("--headless");
   EXPECT_EQ(Stickfall(replay, kOffscreen), 0) << output;
