@@ -341,8 +341,9 @@ int main(int argc, char** argv) {
     options.device = device;
     options.forwardInput = !replaying;
     options.paced = !drawsOffscreen;  // nobody watches: as fast as the frames are drawn
-    // A recording must replay as played: nothing may change the game behind its input.
-    options.inspector = recordFile.empty();
+    // A recording must replay as played: nothing may change the game behind its input (and
+    // offscreen nobody could open it).
+    options.inspector = recordFile.empty() && !drawsOffscreen;
     options.openInspector = openInspector;
     options.inspectPath = inspectPath;
     for (const std::string& text : screenshots) {
