@@ -1,5 +1,7 @@
 #include "game/merge/MergeManager.h"
 
+#include <algorithm>
+
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FloatText.h"
@@ -49,7 +51,10 @@ void MergeManager::ScreenSettings() {
   sf::Transform* layout = gridLayout();
   const sf::Screen& screen = sf::Screen::Of(engine());
   const float aspect = static_cast<float>(screen.width()) / static_cast<float>(screen.height());
-  const float factor = aspect / kReferenceAspect;
+  // Narrower screens than 9:16 shrink the board with their width. Wider ones (tablets) keep the
+  // 9:16 board: grown with the width, its far row slid under the avatar's pedestal and its near
+  // row onto the buttons, so pieces there could not be seen.
+  const float factor = std::min(aspect / kReferenceAspect, 1.0f);
   sf::Log::Info(std::to_string(kReferenceAspect));
   sf::Log::Info(std::to_string(aspect));
   const glm::vec3 scale(factor * kBoardShare);

@@ -34,7 +34,9 @@ TEST_F(Board, TheScreenFitScalesTheLayoutAndThePieceTemplates) {
     int width, height;
     float scale;
   };
-  for (const Case c : {Case{1080, 1920, 0.85f}, Case{1080, 2340, 0.6974f}, Case{768, 1024, 1.1333f}}) {
+  // A screen wider than 9:16 keeps the 9:16 board: grown further, the far row went under the
+  // avatar's pedestal.
+  for (const Case c : {Case{1080, 1920, 0.85f}, Case{1080, 2340, 0.6974f}, Case{768, 1024, 0.85f}}) {
     screen.SetSize(c.width, c.height);
     MergeManager::scr = nullptr;
     MakeBoard();
