@@ -1,6 +1,6 @@
 // The shoot phase under its heaviest load, with the game's own logic at 60 frames and 50 physics
 // steps a second: the ten shipped large monsters (four spiders, three huggies, three godzillas;
-// 1425 stickman holders, each a trigger capsule on the monster's bones), 500 projectiles in flight
+// 1605 stickman holders, each a trigger capsule on the monster's bones), 500 projectiles in flight
 // through the field (the shipped projectile: each checks its trigger sphere every physics step),
 // and then 100 stickmen, ten on each monster, killed in one frame: their coins paid, their
 // ragdolls released to fall and tumble on the ground. walking 0: the monsters stand, as they do

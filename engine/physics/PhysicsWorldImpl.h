@@ -110,6 +110,17 @@ class SlotSet {
   std::vector<uint64_t> _words;
 };
 
+// A unit's compound. The sync moves many of its children at once (the holders on a walking
+// monster's bones) and then sets the compound's bounds from the bounds it kept for each child,
+// instead of Bullet's recalculateLocalAabb asking every child's shape again.
+struct UnitCompound : btCompoundShape {
+  using btCompoundShape::btCompoundShape;
+  void SetLocalBounds(const btVector3& lo, const btVector3& hi) {
+    m_localAabbMin = lo;
+    m_localAabbMax = hi;
+  }
+};
+
 struct PhysicsWorld::Impl {
   static constexpr std::size_t kShapeBytes =
       std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
@@ -118,6 +129,7 @@ struct PhysicsWorld::Impl {
   // disabling again reuses its shape.
   struct Member {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's object's, kept so the sync reads it directly
     uint64_t id = 0;
     InPlace<btConvexShape, kShapeBytes> shape;  // rebuilt for a new size without allocating
     ColliderShape described;
@@ -126,6 +138,9 @@ struct PhysicsWorld::Impl {
     int child = -1;                                  // its index in the unit's compound
     btTransform local = btTransform::getIdentity();  // in its unit's frame
     bool offset = false;  // `local` is not the identity (a body's collider off its centre)
+    // The shape's bounds at `local`, as its compound's child has them: kept wherever `local`
+    // is set, so the compound's bounds are the union of these.
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     uint32_t version = 0;
     uint32_t polledVersion = 0;  // scale is read again only when the transform changed
     // What `local` was last worked out from, for a member on its unit's anchor or directly
@@ -152,7 +167,7 @@ struct PhysicsWorld::Impl {
     int layer = 0;
     bool trigger = false;
     int body = -1;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<UnitCompound> compound;
     std::unique_ptr<btCollisionObject> ownObject;  // static units; bodies use their rigid body
     btCollisionObject* object = nullptr;
     std::vector<int> members;                        // by child index
@@ -267,6 +282,31 @@ struct PhysicsWorld::Impl {
     const Transform& transform = member.collider->transform();
     return btTransform(Bt(transform.rotation()),
                        Bt(transform.TransformPoint(member.described.center)));
+  }
+  // The same pose as MemberWorld, for a member with a parent, worked out from the parent's world
+  // placement and the member's local fields without making the member's own world matrix (the
+  // holders on a walking monster's bones: a matrix product for every holder every step, and
+  // nothing else reads them). Each product is taken in the order the transform's own update
+  // takes it, and its terms with a zero factor add nothing, so the pose is the one MemberWorld
+  // reads, to the bit (up to the sign of a zero).
+  static btTransform MemberWorldFromParent(const Member& member, const Transform& transform) {
+    const Transform& parent = *transform.parent();
+    const glm::mat4& p = parent.localToWorldMatrix();
+    const glm::quat rotation = glm::normalize(parent.rotation() * transform.localRotation());
+    const glm::mat4 turn = glm::mat4_cast(transform.localRotation());
+    const glm::vec3& scale = transform.localScale();
+    const glm::vec3& position = transform.localPosition();
+    // The member's world matrix, column by column (the local matrix's columns are the turned
+    // axes times the scale, and the position); vec4 columns, which the compiler packs.
+    glm::vec4 world[4];
+    for (int i = 0; i < 3; ++i) {
+      const glm::vec4 column = turn[i] * scale[i];
+      world[i] = p[0] * column[0] + p[1] * column[1] + p[2] * column[2] + p[3] * column[3];
+    }
+    world[3] = p[0] * position.x + p[1] * position.y + p[2] * position.z + p[3];
+    const glm::vec3& c = member.described.center;
+    const glm::vec4 point = (world[0] * c.x + world[1] * c.y) + (world[2] * c.z + world[3]);
+    return btTransform(Bt(rotation), btVector3(point.x, point.y, point.z));
   }
   btTransform UnitPose(const Unit& unit) const {
     return unit.single() ? unit.frame * members[unit.members[0]]->local : unit.frame;

@@ -22,14 +22,16 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 // kept a little larger than its child and moved only when the child leaves it; the compound's
 // own bounds are worked out from the children themselves, and a query tests every candidate's
 // exact shape, so only the walk sees the larger leaves.
-void MoveChild(btCompoundShape& compound, int index, const btTransform& local) {
+// The child's bounds at its new place are kept in `lo` and `hi` (the compound's own bounds are
+// their union).
+void MoveChild(btCompoundShape& compound, int index, const btTransform& local, btVector3& lo,
+               btVector3& hi) {
   constexpr btScalar kLeafMargin = 0.15f;
   btCompoundShapeChild& child = compound.getChildList()[index];
   child.m_transform = local;
+  child.m_childShape->getAabb(local, lo, hi);
   btDbvt* tree = compound.getDynamicAabbTree();
   if (tree == nullptr || child.m_node == nullptr) return;
-  btVector3 lo, hi;
-  child.m_childShape->getAabb(local, lo, hi);
   btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
   tree->update(child.m_node, volume, kLeafMargin);
 }
@@ -81,7 +83,7 @@ void PhysicsWorld::Impl::SyncUnits() {
       const btTransform toLocal = unit.frame.inverse();
       for (int slot : unit.members) {
         Member& member = *members[slot];
-        const Transform& transform = member.collider->transform();
+        const Transform& transform = *member.transform;
         if (transform.version() == member.version) continue;
         member.version = transform.version();
         // Most often the anchor moved and took the member along (holders on a walking
@@ -92,16 +94,28 @@ void PhysicsWorld::Impl::SyncUnits() {
           toReplace.push_back(slot);  // re-parented into another tree
           continue;
         }
-        const btTransform local = toLocal * MemberWorld(member);
+        const btTransform local =
+            toLocal * (transform.parent() != nullptr ? MemberWorldFromParent(member, transform)
+                                                     : MemberWorld(member));
         RememberPlacement(member, unit);
         if (SamePose(local, member.local)) continue;
         member.local = local;
         member.offset = true;
-        MoveChild(*unit.compound, member.child, local);
+        MoveChild(*unit.compound, member.child, local, member.boundsMin, member.boundsMax);
         childMoved = true;
       }
       if (childMoved) {
-        unit.compound->recalculateLocalAabb();
+        // What recalculateLocalAabb would work out, child by child, from the bounds kept.
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+        for (int slot : unit.members) {
+          const Member& member = *members[slot];
+          for (int i = 0; i < 3; ++i) {
+            if (lo[i] > member.boundsMin[i]) lo[i] = member.boundsMin[i];
+            if (hi[i] < member.boundsMax[i]) hi[i] = member.boundsMax[i];
+          }
+        }
+        unit.compound->SetLocalBounds(lo, hi);
         moved = true;
       }
     }
@@ -124,7 +138,7 @@ void PhysicsWorld::Impl::SyncUnits() {
 }
 
 bool PhysicsWorld::Impl::SamePlacement(const Member& member, const Unit& unit) const {
-  const Transform& transform = member.collider->transform();
+  const Transform& transform = *member.transform;
   // The anchor must still be a root: one that was put under another object moves its members
   // to another unit.
   if (member.placedUnder == nullptr || unit.anchor->parent() != nullptr) return false;
@@ -135,11 +149,12 @@ bool PhysicsWorld::Impl::SamePlacement(const Member& member, const Unit& unit) c
 }
 
 void PhysicsWorld::Impl::RememberPlacement(Member& member, const Unit& unit) {
-  const Transform& transform = member.collider->transform();
+  const Transform& transform = *member.transform;
   const bool near = &transform == unit.anchor || transform.parent() == unit.anchor;
   // Deeper members depend on every transform between them and the anchor: they are worked out
   // whenever their world pose changes, as before.
   member.placedUnder = near && unit.anchor->parent() == nullptr ? unit.anchor : nullptr;
+  if (member.placedUnder == nullptr) return;  // the fields below are read only with it
   member.placedPosition = transform.localPosition();
   member.placedRotation = transform.localRotation();
   member.placedScale = transform.localScale();

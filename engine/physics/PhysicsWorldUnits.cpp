@@ -24,6 +24,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     Impl::Member& member = *impl.members[slot];
     member = Impl::Member{};
     member.collider = &collider;
+    member.transform = &collider.transform();
     member.id = impl.nextId++;
     collider._world = this;
     collider._slot = slot;
@@ -43,6 +44,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool destroyed) {
   // Units keep pointers to shapes only while the member is attached; it is detached now.
   member.shape.reset();
   member.collider = nullptr;
+  member.transform = nullptr;
   member.id = 0;
   impl.freeMembers.push_back(collider._slot);
   collider._slot = -1;
@@ -101,7 +103,7 @@ void PhysicsWorld::Impl::UnitFreed(int index) { unitsInUseBelow = std::min(units
 
 int PhysicsWorld::Impl::NewUnit() {
   auto unit = std::make_unique<Unit>();
-  unit->compound = std::make_unique<btCompoundShape>(true);
+  unit->compound = std::make_unique<UnitCompound>(true);
   // A first child in and out again leaves the compound's list and tree with room for one, so
   // the body or collider that takes this unit later adds its shape without allocating.
   static btSphereShape probe(1);
@@ -125,6 +127,7 @@ void PhysicsWorld::Impl::Attach(int slot) {
   member.local = unit.frame.inverse() * MemberWorld(member);
   member.offset = !(member.local == btTransform::getIdentity());
   RememberPlacement(member, unit);
+  member.shape->getAabb(member.local, member.boundsMin, member.boundsMax);
   member.child = unit.compound->getNumChildShapes();
   unit.compound->addChildShape(member.local, member.shape.get());
   unit.members.push_back(slot);
@@ -201,6 +204,11 @@ bool PhysicsWorld::Impl::Listens(const SceneObject& object) const {
 void PhysicsWorld::Impl::PollFields() {
   toReplace.clear();
   listeners = 0;
+  // Colliders on one parent (the holders on one bone) come one after another: the parent's own
+  // scale is read once for them, and each member's is that times its own, as lossyScale works
+  // it out.
+  const Transform* lastParent = nullptr;
+  glm::vec3 lastParentScale{1};
   attachedMembers.ForEach([&](int slot) {
     Member& member = *members[static_cast<size_t>(slot)];
     const SceneObject& object = member.collider->gameObject();
@@ -214,7 +222,14 @@ void PhysicsWorld::Impl::PollFields() {
     const Transform& transform = member.collider->transform();
     if (transform.version() != member.polledVersion) {
       member.polledVersion = transform.version();
-      if (transform.lossyScale() != member.scale) regroup = true;
+      const Transform* parent = transform.parent();
+      if (parent != nullptr && parent != lastParent) {
+        lastParent = parent;
+        lastParentScale = parent->lossyScale();
+      }
+      const glm::vec3 scale =
+          parent != nullptr ? lastParentScale * transform.localScale() : transform.localScale();
+      if (scale != member.scale) regroup = true;
     }
     if (regroup) toReplace.push_back(slot);
   });

@@ -275,6 +275,38 @@ TEST_F(Queries, ACollidersSmallMovesUnderAMovingParentAreSeenEachTime) {
   }
 }
 
+// A collider off its object's centre, on a turned and scaled object under an unevenly scaled
+// bone that turns and travels with its monster: every query finds it where its transforms put it,
+// also where it swings out past the place the monster's colliders covered before (the monster's
+// bounds follow its moved colliders).
+TEST_F(Queries, AnOffCentreColliderUnderATurningScaledBoneIsWhereItsTransformsPutIt) {
+  SceneObject* monster = Object("monster", {0, 0, 0});
+  Sphere("chest", {0, 0, 0}, 0.2f, 0, &monster->transform());  // the unit has two members
+  SceneObject* bone = Object("bone", {0, 1, 0}, 0, &monster->transform());
+  bone->transform().SetLocalScale({1, 2, 1});
+  SceneObject* holder = Object("holder", {0, 0, 0}, 0, &bone->transform());
+  holder->transform().SetLocalPosition({0.5f, 0.5f, 0});
+  holder->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+  holder->transform().SetLocalEulerAngles({0, 0, 30});
+  auto* sphere = With<SphereCollider>(holder);
+  sphere->radius = 0.1f;
+  sphere->center = {0, 1, 0};
+  Frames(1);
+  const float radius = 0.1f * 3;  // times the largest of its world scale (1.5, 3, 1.5)
+  for (int step = 0; step < 12; ++step) {
+    bone->transform().SetLocalEulerAngles({0, step * 30.0f, step * 15.0f});
+    monster->transform().SetPosition({step * 0.5f, 0, 0});
+    const glm::vec3 at = holder->transform().TransformPoint(sphere->center);
+    EXPECT_EQ(Overlap(at, 0.01f), (Names{"holder"})) << "step " << step;
+    EXPECT_TRUE(Overlap(at + glm::vec3(0, radius + 0.05f, 0), 0.01f).empty()) << "step " << step;
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(at + glm::vec3(0, 5, 0), {0, -1, 0}, hit)) << "step " << step;
+    EXPECT_EQ(hit.gameObject, holder) << "step " << step;
+    EXPECT_NEAR(hit.distance, 5 - radius, 1e-4f) << "step " << step;
+    if (step % 3 == 2) Frames(1);
+  }
+}
+
 // Runs a script in its physics step, as projectiles and triggers do.
 class StepScript : public Component {
  public:
