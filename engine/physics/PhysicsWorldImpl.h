@@ -128,35 +128,37 @@ struct PhysicsWorld::Impl {
   // One registered collider. The slot lives as long as the component, so enabling and
   // disabling again reuses its shape.
   struct Member {
+    // First what the per-step passes read of every member (the field poll and the sync), so
+    // each looks at as few cache lines of it as it can.
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's object's, kept so the sync reads it directly
-    uint64_t id = 0;
-    InPlace<btConvexShape, kShapeBytes> shape;  // rebuilt for a new size without allocating
-    ColliderShape described;
-    glm::vec3 scale{0};
-    int unit = -1;                                   // -1: not in the world (disabled)
-    int child = -1;                                  // its index in the unit's compound
-    btTransform local = btTransform::getIdentity();  // in its unit's frame
-    bool offset = false;  // `local` is not the identity (a body's collider off its centre)
-    // The shape's bounds at `local`, as its compound's child has them: kept wherever `local`
-    // is set, so the compound's bounds are the union of these.
-    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     uint32_t version = 0;
     uint32_t polledVersion = 0;  // scale is read again only when the transform changed
+    // How many components its object had when `listens` was worked out. Components are only
+    // ever added to an object, so the answer holds while the count stays.
+    size_t componentsSeen = ~size_t{0};
+    int layer = 0;
+    bool trigger = false;
+    bool listens = false;  // a component on its object wants OnTriggerEnter
+    bool offset = false;   // `local` is not the identity (a body's collider off its centre)
+    int unit = -1;         // -1: not in the world (disabled)
+    int child = -1;        // its index in the unit's compound
+    glm::vec3 scale{0};
+    ColliderShape described;
     // What `local` was last worked out from, for a member on its unit's anchor or directly
     // under it: while these and the anchor's scale stay, a move of the anchor leaves `local`
     // as it is, and the member's world pose is not read at all.
     const Transform* placedUnder =
         nullptr;  // the anchor it was worked out under; nullptr: work it out
+    btTransform local = btTransform::getIdentity();  // in its unit's frame
+    // The shape's bounds at `local`, as its compound's child has them: kept wherever `local`
+    // is set, so the compound's bounds are the union of these.
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     glm::vec3 placedPosition{0}, placedScale{1};
     glm::quat placedRotation{1, 0, 0, 0};
-    int layer = 0;
-    bool trigger = false;
-    bool listens = false;  // a component on its object wants OnTriggerEnter
-    // How many components its object had when `listens` was worked out. Components are only
-    // ever added to an object, so the answer holds while the count stays.
-    size_t componentsSeen = ~size_t{0};
-    uint32_t stamp = 0;    // the last query that reported it
+    uint64_t id = 0;
+    uint32_t stamp = 0;  // the last query that reported it
+    InPlace<btConvexShape, kShapeBytes> shape;  // rebuilt for a new size without allocating
   };
   // One broad-phase entry: the colliders of one root object, layer and trigger flag, or of one
   // rigid body. With one member it uses that member's shape directly; otherwise a compound whose

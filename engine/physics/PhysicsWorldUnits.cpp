@@ -219,7 +219,7 @@ void PhysicsWorld::Impl::PollFields() {
     listeners += member.listens;
     bool regroup = object.layer != member.layer || member.collider->isTrigger != member.trigger ||
                    member.collider->Shape() != member.described;
-    const Transform& transform = member.collider->transform();
+    const Transform& transform = *member.transform;
     if (transform.version() != member.polledVersion) {
       member.polledVersion = transform.version();
       const Transform* parent = transform.parent();
