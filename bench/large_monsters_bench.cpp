@@ -1,5 +1,5 @@
 // The shipped large monsters under the game's own logic, at 60 frames and 50 physics steps a
-// second. Ten of them (four spiders, three huggies, three godzillas: 1425 holders) woken side by
+// second. Ten of them (four spiders, three huggies, three godzillas: 1605 holders) woken side by
 // side, walking (each frame poses their bones, which moves every holder's trigger capsule) or
 // standing. Then one spider dies, shot part by part as a level goes: its body collapses and the
 // stickmen left on it (about a hundred) are blown off as ragdolls, paying their coins. Reports the
