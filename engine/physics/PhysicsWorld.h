@@ -92,6 +92,9 @@ class PhysicsWorld : public EngineSystem {
   glm::vec3 BodyVelocity(const Rigidbody& body, bool angular) const;
   void SetBodyVelocity(Rigidbody& body, const glm::vec3& velocity);
   bool BodySleeping(const Rigidbody& body) const;
+  // How hard the body is to turn about its easiest axis against its hardest (1 for a ball, 0
+  // for a kinematic body or one not in the world).
+  float BodyTurnShare(const Rigidbody& body) const;
   void WakeBody(Rigidbody& body);
 
  private:

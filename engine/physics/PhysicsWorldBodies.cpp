@@ -95,6 +95,14 @@ bool PhysicsWorld::BodySleeping(const Rigidbody& body) const {
   return _impl->bodies[body._slot]->rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
+float PhysicsWorld::BodyTurnShare(const Rigidbody& body) const {
+  if (body._slot < 0) return 0;
+  const btVector3 inverse = _impl->bodies[body._slot]->rigid->getInvInertiaDiagLocal();
+  const btScalar least = std::min({inverse.x(), inverse.y(), inverse.z()});
+  const btScalar most = std::max({inverse.x(), inverse.y(), inverse.z()});
+  return most > 0 ? static_cast<float>(least / most) : 0.0f;
+}
+
 void PhysicsWorld::WakeBody(Rigidbody& body) {
   if (body._slot < 0) return;
   _impl->bodies[body._slot]->rigid->activate(true);
@@ -119,6 +127,10 @@ void PhysicsWorld::Impl::ApplyBodyFields(Body& body, bool force) {
     }
     rigid.setMassProps(mass, inertia);
     rigid.updateInertiaTensor();
+    // Worked out afresh from the shape, a jointed bone would lose the floor its joint gave it
+    // (a corpse made kinematic and dynamic again, a joint made while the body was kinematic).
+    // Bullet keeps a reference on each body to the joints in the world that link it.
+    if (mass > 0 && rigid.getNumConstraintRefs() > 0) FloorJointedInertia(rigid);
     int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rigid.setCollisionFlags(flags);

@@ -424,6 +424,10 @@ struct PhysicsWorld::Impl {
 
   // --- joints (PhysicsWorldJoints.cpp) ---
   void MakeJoint(Joint& joint);
+  // Raises a jointed dynamic body's easiest turning axis to a share of its hardest (see
+  // PhysicsWorldJoints.cpp). Run when a joint is made and again whenever the body's mass
+  // properties are worked out afresh while it is jointed; a kinematic body is left alone.
+  static void FloorJointedInertia(btRigidBody& body);
   void DropJointsOf(int bodySlot);
 
   // --- trigger contacts (PhysicsWorldTriggers.cpp) ---

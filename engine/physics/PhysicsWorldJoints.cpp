@@ -50,7 +50,9 @@ namespace {
 // share; a ragdoll falls the same, as its bones' inertias across stay as they were.
 constexpr float kLeastTurnShare = 0.3f;
 
-void FloorInertia(btRigidBody& body) {
+}  // namespace
+
+void PhysicsWorld::Impl::FloorJointedInertia(btRigidBody& body) {
   if (body.getInvMass() <= 0) return;
   const btVector3 inverse = body.getInvInertiaDiagLocal();
   btVector3 inertia(inverse.x() > 0 ? 1 / inverse.x() : 0, inverse.y() > 0 ? 1 / inverse.y() : 0,
@@ -61,8 +63,6 @@ void FloorInertia(btRigidBody& body) {
   body.setMassProps(1 / body.getInvMass(), inertia);
   body.updateInertiaTensor();
 }
-
-}  // namespace
 
 void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
   ConeTwistJoint& component = *joint.component;
@@ -100,8 +100,8 @@ void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
       *b.rigid, *a.rigid, frameOther, frameOwn, btVector3(-twistLimit, -swing2, centre - swing1),
       btVector3(twistLimit, swing2, centre + swing1));
   made.SetErrorReduction(0.8f, 0.8f);
-  FloorInertia(*a.rigid);
-  FloorInertia(*b.rigid);
+  FloorJointedInertia(*a.rigid);
+  FloorJointedInertia(*b.rigid);
   const Transform& otherTransform = other->transform();
   component._restTurn = glm::conjugate(otherTransform.rotation()) * transform.rotation();
   component._anchorOnOther =

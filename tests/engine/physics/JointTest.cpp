@@ -129,5 +129,32 @@ TEST_F(Joints, FreeBodiesThrownAndTumblingStayInsideTheirLimits) {
   }
 }
 
+// A thin bone's easiest turning axis is raised to 0.3 of its hardest while it is jointed, and
+// stays so whatever the body goes through: made kinematic and dynamic again (a dead monster's
+// bones), or jointed while kinematic and released later.
+TEST_F(Joints, AJointedThinBoneKeepsItsTurningFloorThroughKinematicSpells) {
+  struct Case {
+    const char* name;
+    bool kinematicWhenJointed;
+  };
+  int x = 0;
+  for (const Case c : {Case{"toggled after", false}, Case{"jointed while kinematic", true}}) {
+    SCOPED_TRACE(c.name);
+    Rigidbody* upper = Bone(std::string(c.name) + " upper", glm::vec3(x, 10, 0), 0.03f, 0.5f, 1);
+    x += 10;
+    ConeTwistJoint* joint = Limb(upper, c.name, 30, 30, 10, 0);
+    auto* lower = joint->GetComponent<Rigidbody>();
+    upper->isKinematic = lower->isKinematic = c.kinematicWhenJointed;
+    Steps(1);
+    ASSERT_TRUE(joint->made());
+    upper->isKinematic = lower->isKinematic = true;
+    Steps(1);
+    upper->isKinematic = lower->isKinematic = false;
+    Steps(1);
+    EXPECT_GT(world.BodyTurnShare(*upper), 0.29f);
+    EXPECT_GT(world.BodyTurnShare(*lower), 0.29f);
+  }
+}
+
 }  // namespace
 }  // namespace sf::test
