@@ -87,6 +87,15 @@ class GameFixture : public sf::test::EngineFixture {
     return nullptr;
   }
 
+  // Where a finger taps an interface element: the centre of its rectangle on screen, with the
+  // interface laid out as it is drawn.
+  glm::vec2 ScreenCentre(const sf::SceneObject& element) {
+    sf::Canvas::LayoutAll();
+    glm::vec3 corners[4];
+    element.GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
+    return glm::vec2(corners[0] + corners[2]) * 0.5f;
+  }
+
   // An object made inactive, so fields can be set before its components' OnCreate.
   sf::SceneObject* Inactive(const std::string& name, sf::Transform* parent = nullptr) {
     sf::SceneObject* object = engine.CreateObject(name, parent);

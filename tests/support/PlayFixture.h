@@ -49,12 +49,9 @@ class PlayFixture : public ::testing::Test, public GameFixture {
 
   // Taps the menu's start button and finds the level playing.
   void TapStart() {
-    sf::Canvas::LayoutAll();
     sf::SceneObject* start = Find("Canvas/pan_safeArea/Menu/Start Button");
     ASSERT_NE(start, nullptr);
-    glm::vec3 corners[4];
-    start->GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
-    script.Tap(engine.time.frameCount(), glm::vec2(corners[0] + corners[2]) * 0.5f);
+    script.Tap(engine.time.frameCount(), ScreenCentre(*start));
     Frames(3);
     ASSERT_TRUE(SA::IsGame());
   }

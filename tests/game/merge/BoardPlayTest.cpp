@@ -36,16 +36,10 @@ class BoardPlay : public ::testing::Test, public GameFixture {
     return glm::vec2(sf::Camera::main()->WorldToScreenPoint(world));
   }
   void TapBuy() {
-    sf::Canvas::LayoutAll();
-    for (const auto& object : engine.objects()) {
-      if (object->HierarchyPath() != "Canvas/pan_safeArea/Menu/Buy Button") continue;
-      glm::vec3 corners[4];
-      object->GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
-      script.Tap(engine.time.frameCount(), glm::vec2(corners[0] + corners[2]) * 0.5f);
-      Frames(3);
-      return;
-    }
-    ADD_FAILURE() << "no buy button";
+    sf::SceneObject* buy = Find("Canvas/pan_safeArea/Menu/Buy Button");
+    if (buy == nullptr) return;  // Find has failed the test
+    script.Tap(engine.time.frameCount(), ScreenCentre(*buy));
+    Frames(3);
   }
   MergeItem::ItemType TypeIn(int cell) {
     CellObject* piece = MergeManager::scr->cells[static_cast<size_t>(cell)]->cellObject.Get();

@@ -22,12 +22,7 @@ class AlertPanelTest : public ::testing::Test, public GameFixture {
   }
   ~AlertPanelTest() override { session.input.RemoveSource(script); }
 
-  glm::vec2 Centre(const std::string& path) {
-    sf::Canvas::LayoutAll();
-    glm::vec3 corners[4];
-    Find(path)->GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
-    return glm::vec2(corners[0] + corners[2]) * 0.5f;
-  }
+  glm::vec2 Centre(const std::string& path) { return ScreenCentre(*Find(path)); }
   void TapAt(glm::vec2 point) {
     script.Tap(engine.time.frameCount(), point);
     Frames(3);

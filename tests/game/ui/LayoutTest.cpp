@@ -115,13 +115,10 @@ class Layout : public ::testing::TestWithParam<sf::DeviceProfile>, public GameFi
   }
 
   void Tap(const std::string& path) {
-    sf::Canvas::LayoutAll();
     sf::SceneObject* object = Find(path);
     ASSERT_NE(object, nullptr) << path;
     ASSERT_TRUE(object->activeInHierarchy()) << path;
-    glm::vec3 corners[4];
-    object->GetComponent<sf::RectTransform>()->GetWorldCorners(corners);
-    script.Tap(engine.time.frameCount(), glm::vec2(corners[0] + corners[2]) * 0.5f);
+    script.Tap(engine.time.frameCount(), ScreenCentre(*object));
     Frames(3);
   }
 
