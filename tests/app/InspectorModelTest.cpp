@@ -23,6 +23,7 @@
 #include "game/shooting/Pistol.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/ShippedContentCopy.h"
 
 namespace stickfall::test {
 namespace {
@@ -264,22 +265,14 @@ TEST_F(InspectorModelTest, EditsFollowTheFieldsRules) {
 class InspectorOnTheGame : public ::testing::Test, public GameFixture {
  protected:
   InspectorOnTheGame() {
-    folder = fs::temp_directory_path() / ("stickfall_inspector_game_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::copy(sf::Resources::Root(), folder / "assets", fs::copy_options::recursive);
-    sf::Resources::SetRoot(folder / "assets");
     engine.resources.Forget<SettingsData>("SettingsData");  // the shipped settings file
     GameSessionOptions options;
     options.watchContent = true;
     session = std::make_unique<GameSession>(engine, options);
   }
-  ~InspectorOnTheGame() override {
-    session.reset();
-    sf::Resources::SetRoot({});
-    fs::remove_all(folder);
-  }
-  fs::path folder;
+  ~InspectorOnTheGame() override { session.reset(); }
+  ShippedContentCopy content{"inspector_game"};
+  const fs::path& folder = content.folder;
   std::unique_ptr<GameSession> session;
 };
 

@@ -15,6 +15,7 @@
 #include "game/framework/GameSession.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Picture.h"
+#include "tests/support/ShippedContentCopy.h"
 
 namespace stickfall::test {
 namespace {
@@ -28,11 +29,6 @@ class ReloadPicture : public ::testing::Test, public GameFixture {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
-    folder = fs::temp_directory_path() / ("stickfall_reload_picture_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::copy(sf::Resources::Root(), folder / "assets", fs::copy_options::recursive);
-    sf::Resources::SetRoot(folder / "assets");
     engine.resources.Forget<SettingsData>("SettingsData");  // the shipped settings file
     GameSessionOptions options;
     options.watchContent = true;
@@ -42,8 +38,6 @@ class ReloadPicture : public ::testing::Test, public GameFixture {
   ~ReloadPicture() override {
     session->input.RemoveSource(script);
     session.reset();
-    sf::Resources::SetRoot({});
-    fs::remove_all(folder);
   }
 
   sf::SceneObject& Find(const std::string& path) {
@@ -81,7 +75,8 @@ class ReloadPicture : public ::testing::Test, public GameFixture {
     fs::last_write_time(file, stamp + std::chrono::seconds(2));
   }
 
-  fs::path folder;
+  ShippedContentCopy content{"reload_picture"};
+  const fs::path& folder = content.folder;
   std::unique_ptr<GameSession> session;
   sf::ScriptedInput script;
 };
