@@ -14,6 +14,13 @@ int IslandOf(const btTypedConstraint* constraint) {
   return first >= 0 ? first : constraint->getRigidBodyB().getIslandTag();
 }
 
+// A joint takes part in a step while one of its bodies moves by the simulation: dynamic and awake.
+// A kinematic body counts as awake always, and a joint between two of them, or between one and a
+// sleeping body, would only be sorted and scanned for nothing.
+bool Moving(const btRigidBody& body) {
+  return !body.isStaticOrKinematicObject() && body.isActive();
+}
+
 // Room for every awake ragdoll of a busy level in one step's batches (each batch holds at least
 // the minimum batch size of joints and contacts, and whole islands).
 constexpr int kBodies = 1024;
@@ -142,7 +149,7 @@ void IslandSolverWorld::solveConstraints(btContactSolverInfo& solverInfo) {
   m_sortedConstraints.resize(0);
   for (int i = 0; i < m_constraints.size(); ++i) {
     btTypedConstraint* constraint = m_constraints[i];
-    if (constraint->getRigidBodyA().isActive() || constraint->getRigidBodyB().isActive()) {
+    if (Moving(constraint->getRigidBodyA()) || Moving(constraint->getRigidBodyB())) {
       m_sortedConstraints.push_back(constraint);
     }
   }

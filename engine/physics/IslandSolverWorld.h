@@ -53,6 +53,8 @@ class IslandSolverWorld : public btDiscreteDynamicsWorld {
   // Something woke or turned a body since RefreshBounds: the next step makes the bounds itself.
   void MovedSince() { _boundsFresh = false; }
   void updateAabbs() override;
+  // The joints the last step solved and brought back together.
+  int steppedJoints() const { return m_sortedConstraints.size(); }
 
  private:
   struct Batcher : btSimulationIslandManager::IslandCallback {

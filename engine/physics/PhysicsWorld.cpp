@@ -84,7 +84,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& world_) : owner(world_), configuration(Po
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& joint : joints) {
-    if (joint->constraint) world.removeConstraint(joint->constraint.get());
+    if (joint->constraint && joint->simulated) world.removeConstraint(joint->constraint.get());
+    joint->simulated = false;
     if (joint->component) {
       joint->component->_world = nullptr;
       joint->component->_slot = -1;
@@ -146,6 +147,10 @@ int PhysicsWorld::colliderCount() const {
   int count = 0;
   for (const auto& member : _impl->members) count += member->unit >= 0;
   return count;
+}
+
+PhysicsWorld::JointCounts PhysicsWorld::jointCounts() const {
+  return {_impl->world.getNumConstraints(), _impl->world.steppedJoints()};
 }
 
 int PhysicsWorld::unitCount() const {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <limits>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/physics/LayerMask.h"
@@ -75,6 +74,11 @@ class PhysicsWorld : public EngineSystem {
   // Counts for tests and benchmarks.
   int colliderCount() const;
   int unitCount() const;  // broad-phase entries in use
+  struct JointCounts {
+    int simulated = 0;  // in the simulation now: made, with both bodies in the world
+    int stepped = 0;    // taken into the last step: with a dynamic, awake body
+  };
+  JointCounts jointCounts() const;
   // Allocations made through Bullet's own allocator since the process started (these bypass
   // operator new, so the benchmarks add them to their count).
   static uint64_t BulletAllocations();

@@ -186,7 +186,7 @@ void PhysicsWorld::Impl::PrepareStep() {
   // order Bullet then keeps them in.
   pendingJoints.ForEach([&](int slot) {
     Joint& joint = *joints[static_cast<size_t>(slot)];
-    if (joint.component != nullptr && !joint.constraint) MakeJoint(joint);
+    if (joint.component != nullptr && !joint.constraint) MakeJoint(slot);
     if (joint.constraint) madeJoints.Insert(slot);
     if (joint.component == nullptr || joint.constraint) pendingJoints.Erase(slot);
   });

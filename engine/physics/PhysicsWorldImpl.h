@@ -190,12 +190,19 @@ struct PhysicsWorld::Impl {
     bool useGravity = true;
     float drag = -1, angularDrag = -1;  // as last applied
     uint32_t version = 0;
+    int firstJoint = -1;  // the made joints linking it, chained through Joint::nextOf
   };
   struct Joint {
     ConeTwistJoint* component = nullptr;
     // Made again in place each time both bodies enter the world (a released ragdoll).
     InPlace<SwingTwistConstraint, sizeof(SwingTwistConstraint)> constraint;
     int bodyA = -1, bodyB = -1;
+    // The next made joint linking bodyA (nextOf[0]) and bodyB (nextOf[1]), or -1.
+    int nextOf[2] = {-1, -1};
+    // In Bullet's world: only while both bodies are. A made joint leaves it with either body
+    // (a frozen corpse's bones, a body whose colliders were switched off) and comes back, as it
+    // was made, when both are in again.
+    bool simulated = false;
   };
   struct Pair {
     uint64_t lo, hi;
@@ -423,12 +430,21 @@ struct PhysicsWorld::Impl {
   void WriteBack();
 
   // --- joints (PhysicsWorldJoints.cpp) ---
-  void MakeJoint(Joint& joint);
+  void MakeJoint(int slot);
   // Raises a jointed dynamic body's easiest turning axis to a share of its hardest (see
   // PhysicsWorldJoints.cpp). Run when a joint is made and again whenever the body's mass
   // properties are worked out afresh while it is jointed; a kinematic body is left alone.
   static void FloorJointedInertia(btRigidBody& body);
   void DropJointsOf(int bodySlot);
+  // The made joints linking the body leave Bullet's world with it, or come back once both of
+  // their bodies are in it (run as the body enters, before its mass properties are worked out).
+  void ParkJointsOf(int bodySlot);
+  void UnparkJointsOf(int bodySlot);
+  // The joint's place in its bodies' chains.
+  void LinkJoint(int slot);
+  void UnlinkJoint(int slot);
+  // Takes a made joint out of Bullet's world and back to no constraint.
+  void UnmakeJoint(int slot);
 
   // --- trigger contacts (PhysicsWorldTriggers.cpp) ---
   void FindPairs();

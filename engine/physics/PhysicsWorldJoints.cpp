@@ -1,5 +1,7 @@
 // Cone-twist joints: made before the first step in which both bodies are in the world, dropped
-// with either body.
+// with either body's component. While either body is out of the world (its colliders switched
+// off: a corpse frozen where it lies), the made joint is out of Bullet's world too, and comes back
+// as it was made when both are in again.
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/physics/ConeTwistJoint.h"
@@ -30,11 +32,9 @@ void PhysicsWorld::RemoveJoint(ConeTwistJoint& component) {
   Impl& impl = *_impl;
   if (component._slot < 0) return;
   Impl::Joint& joint = *impl.joints[component._slot];
-  if (joint.constraint) impl.world.removeConstraint(joint.constraint.get());
-  joint.constraint.reset();
+  if (joint.constraint) impl.UnmakeJoint(component._slot);
   joint.component = nullptr;
   impl.pendingJoints.Erase(component._slot);
-  impl.madeJoints.Erase(component._slot);
   impl.freeJoints.push_back(component._slot);
   component._slot = -1;
   component._world = nullptr;
@@ -64,7 +64,8 @@ void PhysicsWorld::Impl::FloorJointedInertia(btRigidBody& body) {
   body.updateInertiaTensor();
 }
 
-void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
+void PhysicsWorld::Impl::MakeJoint(int slot) {
+  Joint& joint = *joints[static_cast<size_t>(slot)];
   ConeTwistJoint& component = *joint.component;
   const auto* own = component.gameObject().GetComponent<Rigidbody>();
   const Rigidbody* other = component.connectedBody.Get();
@@ -109,20 +110,75 @@ void PhysicsWorld::Impl::MakeJoint(Joint& joint) {
   component._made = true;
   joint.bodyA = own->_slot;
   joint.bodyB = other->_slot;
+  LinkJoint(slot);
   world.addConstraint(joint.constraint.get(), true);
+  joint.simulated = true;
+}
+
+void PhysicsWorld::Impl::LinkJoint(int slot) {
+  Joint& joint = *joints[static_cast<size_t>(slot)];
+  joint.nextOf[0] = bodies[joint.bodyA]->firstJoint;
+  bodies[joint.bodyA]->firstJoint = slot;
+  if (joint.bodyB == joint.bodyA) return;  // on one chain only
+  joint.nextOf[1] = bodies[joint.bodyB]->firstJoint;
+  bodies[joint.bodyB]->firstJoint = slot;
+}
+
+void PhysicsWorld::Impl::UnlinkJoint(int slot) {
+  Joint& joint = *joints[static_cast<size_t>(slot)];
+  for (int side = 0; side < (joint.bodyB == joint.bodyA ? 1 : 2); ++side) {
+    const int body = side == 0 ? joint.bodyA : joint.bodyB;
+    int* link = &bodies[body]->firstJoint;
+    while (*link >= 0 && *link != slot) {
+      Joint& on = *joints[static_cast<size_t>(*link)];
+      link = &on.nextOf[on.bodyA == body ? 0 : 1];
+    }
+    if (*link == slot) *link = joint.nextOf[side];
+    joint.nextOf[side] = -1;
+  }
+}
+
+void PhysicsWorld::Impl::UnmakeJoint(int slot) {
+  Joint& joint = *joints[static_cast<size_t>(slot)];
+  if (joint.simulated) world.removeConstraint(joint.constraint.get());
+  joint.simulated = false;
+  UnlinkJoint(slot);
+  joint.constraint.reset();
+  joint.bodyA = joint.bodyB = -1;
+  madeJoints.Erase(slot);
 }
 
 void PhysicsWorld::Impl::DropJointsOf(int bodySlot) {
-  // In slot order: Bullet's list of joints changes order as they leave.
-  madeJoints.ForEach([&](int slot) {
+  for (int slot = bodies[bodySlot]->firstJoint; slot >= 0; slot = bodies[bodySlot]->firstJoint) {
+    UnmakeJoint(slot);
+    if (joints[static_cast<size_t>(slot)]->component != nullptr) pendingJoints.Insert(slot);
+  }
+}
+
+void PhysicsWorld::Impl::ParkJointsOf(int bodySlot) {
+  for (int slot = bodies[bodySlot]->firstJoint; slot >= 0;) {
     Joint& joint = *joints[static_cast<size_t>(slot)];
-    if (joint.constraint && (joint.bodyA == bodySlot || joint.bodyB == bodySlot)) {
+    if (joint.simulated) {
       world.removeConstraint(joint.constraint.get());
-      joint.constraint.reset();
-      madeJoints.Erase(slot);
-      if (joint.component != nullptr) pendingJoints.Insert(slot);
+      joint.simulated = false;
     }
-  });
+    slot = joint.nextOf[joint.bodyA == bodySlot ? 0 : 1];
+  }
+}
+
+void PhysicsWorld::Impl::UnparkJointsOf(int bodySlot) {
+  for (int slot = bodies[bodySlot]->firstJoint; slot >= 0;) {
+    Joint& joint = *joints[static_cast<size_t>(slot)];
+    const int other = joint.bodyA == bodySlot ? joint.bodyB : joint.bodyA;
+    if (!joint.simulated && units[bodies[other]->unit]->inWorld) {
+      world.addConstraint(joint.constraint.get(), true);
+      joint.simulated = true;
+      // This body's mass properties are worked out next, with its joints; the other's were
+      // worked out while this joint was away.
+      FloorJointedInertia(*bodies[other]->rigid);
+    }
+    slot = joint.nextOf[joint.bodyA == bodySlot ? 0 : 1];
+  }
 }
 
 }  // namespace sf

@@ -55,7 +55,15 @@ int PhysicsWorld::Impl::UnitFor(const Member& member) {
   SceneObject& object = member.collider->gameObject();
   if (auto* body = object.GetComponent<Rigidbody>(); body != nullptr && body->_slot >= 0) {
     // The body's unit takes the layer and trigger flag of its colliders' (and its) object.
-    Unit& unit = *units[bodies[body->_slot]->unit];
+    Body& owner = *bodies[body->_slot];
+    Unit& unit = *units[owner.unit];
+    if (unit.members.empty()) {
+      // Without colliders the body is out of the world and nothing keeps its frame: it may have
+      // been moved since. Its first collider is placed against where the body is now, or it would
+      // sit off the body's centre by the move.
+      unit.frame = Pose(owner.component->transform());
+      owner.version = owner.component->transform().version();
+    }
     unit.layer = member.layer;
     unit.trigger = member.trigger;
     return bodies[body->_slot]->unit;
@@ -255,6 +263,7 @@ void PhysicsWorld::Impl::Refresh(int slot) {
 void PhysicsWorld::Impl::RemoveFromWorld(Unit& unit) {
   if (!unit.inWorld) return;
   if (unit.body >= 0) {
+    ParkJointsOf(unit.body);
     world.removeRigidBody(bodies[unit.body]->rigid.get());
   } else {
     world.removeCollisionObject(unit.object);
@@ -272,6 +281,8 @@ void PhysicsWorld::Impl::AddToWorld(Unit& unit) {
     // kinematic (mass 0 marks it static).
     rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     world.addRigidBody(&rigid, group, mask);
+    unit.inWorld = true;  // its joints come back with it
+    UnparkJointsOf(unit.body);
     ApplyBodyFields(*bodies[unit.body], true);
   } else {
     world.addCollisionObject(unit.object, group, mask);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/physics/ConeTwistJoint.h"
@@ -153,6 +154,75 @@ TEST_F(Joints, AJointedThinBoneKeepsItsTurningFloorThroughKinematicSpells) {
     Steps(1);
     EXPECT_GT(world.BodyTurnShare(*upper), 0.29f);
     EXPECT_GT(world.BodyTurnShare(*lower), 0.29f);
+  }
+}
+
+// A joint takes part in a step only while one of its bodies moves by the simulation, and is in
+// the simulation only while both bodies are in the world: a corpse frozen where it lies (its
+// bones kinematic, their colliders off) costs the step nothing. A joint whose body left the
+// world comes back as it was made and pulls the body back under its anchor, wherever it was put
+// meanwhile (its collider back on its centre, not off it by the move).
+TEST_F(Joints, AJointTakesPartOnlyWhileItsBodiesAreInTheWorldAndOneMoves) {
+  Rigidbody* upper = Bone("upper", glm::vec3(0, 10, 0), 0.05f, 0.5f, 3);
+  upper->isKinematic = true;
+  ConeTwistJoint* joint = Limb(upper, "lower", 30, 30, 10, 0);
+  auto* lower = joint->GetComponent<Rigidbody>();
+  auto* lowerCollider = lower->GetComponent<Collider>();
+  auto* upperCollider = upper->GetComponent<Collider>();
+  struct Stage {
+    const char* name;
+    std::function<void()> change;
+    int steps;  // 0: until the limb sleeps
+    int simulated, stepped;
+    bool held = false;  // the limb hangs from its anchor, within its swing of the fixed part
+  };
+  const Stage stages[] = {
+      {"hanging", [] {}, 1, 1, 1, true},
+      {"the limb's collider off", [&] { lowerCollider->SetEnabled(false); }, 1, 0, 0},
+      {"moved aside while away, and back",
+       [&] {
+         lower->transform().SetPosition(lower->transform().position() + glm::vec3(0.3f, 0, 0));
+         lowerCollider->SetEnabled(true);
+       },
+       60, 1, 1, true},
+      {"the limb kinematic too", [&] { lower->isKinematic = true; }, 1, 1, 0},
+      {"the limb dynamic again, asleep at last", [&] { lower->isKinematic = false; }, 0, 1, 0},
+      {"both colliders off",
+       [&] {
+         upperCollider->SetEnabled(false);
+         lowerCollider->SetEnabled(false);
+       },
+       1, 0, 0},
+      {"the joint off while away, colliders back",
+       [&] {
+         joint->SetEnabled(false);
+         upperCollider->SetEnabled(true);
+         lowerCollider->SetEnabled(true);
+       },
+       1, 0, 0},
+      {"the joint on again",
+       [&] {
+         joint->SetEnabled(true);
+         world.WakeBody(*lower);
+       },
+       1, 1, 1, true},
+  };
+  for (const Stage& stage : stages) {
+    SCOPED_TRACE(stage.name);
+    stage.change();
+    if (stage.steps > 0) {
+      Steps(stage.steps);
+    } else {
+      for (int step = 0; step < 600 && !world.BodySleeping(*lower); ++step) Steps(1);
+      ASSERT_TRUE(world.BodySleeping(*lower));
+      Steps(1);
+    }
+    EXPECT_EQ(world.jointCounts().simulated, stage.simulated);
+    EXPECT_EQ(world.jointCounts().stepped, stage.stepped);
+    if (stage.held) {
+      EXPECT_LT(joint->Read().gap, 0.01f);
+      EXPECT_LT(std::abs(lower->transform().position().x), 0.15f);
+    }
   }
 }
 
