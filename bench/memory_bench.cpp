@@ -1,32 +1,41 @@
-// One process's memory over a long autopilot run: the autopilot plays the first 31 levels of the
-// shipped game from a new record (seed 1, headless at 60 frames a second, as `stickfall autoplay`
-// runs it), and at each level's start, when play begins, the benchmark reads the live objects (the
-// object table's count) and the heap in use (malloc's own figure). Level 31 is level 3 again, so
-// its figures beside level 3's show what a round of thirty levels left behind; level 30's beside
-// level 1's show what the largest wave holds while it is in play. Resident memory and the heap
-// malloc keeps free at level 31 show the high-water mark the largest wave leaves.
+// One process's memory over a long autopilot run: the autopilot plays the first 31 (or 200) levels
+// of the shipped game from a new record (seed 1, headless at 60 frames a second, as `stickfall
+// autoplay` runs it), and at each level's start, when play begins, the benchmark reads the live
+// objects (the object table's count) and the heap in use (malloc's own figure). After level 30 the
+// game plays levels 3 to 30 again, so levels 3, 31, 59, 87... are the same level: their figures side
+// by side show what each round left behind. Level 30's beside level 1's show what the largest wave
+// holds while it is in play. Resident memory and the heap malloc keeps free at level 31 show the
+// high-water mark the largest wave leaves.
+//
+// `bench_memory --benchmark_filter=/31` plays 31 levels (about a minute on a quiet machine);
+// `/200` plays 200 (several minutes), and prints every level's reading to stderr with
+// `STICKFALL_MEMORY_TABLE=1`.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/autopilot/Autopilot.h"
 #include "app/autopilot/LevelOutcome.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "game/framework/GameSession.h"
 #include "game/framework/SA.h"
 
 namespace {
 
-constexpr int kLevels = 31;
+// Levels 3 to 30 make one round; the same level comes back every kRound levels after level 2.
+constexpr int kRound = 28;
 
 struct Reading {
   double objects = 0;
@@ -50,12 +59,13 @@ Reading Read() {
 // Hands the frame to the autopilot and reads the memory on the first frame of each level's play.
 class WatchingAutopilot : public sf::InputSource {
  public:
-  explicit WatchingAutopilot(stickfall::Autopilot& pilot) : _pilot(pilot) {}
+  WatchingAutopilot(stickfall::Autopilot& pilot, int levels)
+      : atStart(static_cast<size_t>(levels) + 1), _pilot(pilot), _read(atStart.size(), false) {}
   void Emit(uint64_t frame, sf::Input& input) override {
     const bool inPlay = stickfall::SA::IsGame();
     if (inPlay && !_wasInPlay) {
       const int level = stickfall::SA::SaveData.level + 1;
-      if (level >= 1 && level <= kLevels && !_read[level]) {
+      if (level >= 1 && static_cast<size_t>(level) < atStart.size() && !_read[level]) {
         atStart[level] = Read();
         _read[level] = true;
       }
@@ -64,15 +74,16 @@ class WatchingAutopilot : public sf::InputSource {
     _pilot.Emit(frame, input);
   }
 
-  std::array<Reading, kLevels + 1> atStart{};
+  std::vector<Reading> atStart;
 
  private:
   stickfall::Autopilot& _pilot;
-  std::array<bool, kLevels + 1> _read{};
+  std::vector<bool> _read;
   bool _wasInPlay = false;
 };
 
-void BM_MemoryOverThirtyOneLevels(benchmark::State& state) {
+void BM_MemoryOverLevels(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
   sf::Log::SetConsoleLevel(sf::LogLevel::Warning);
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("stickfall-memory-bench-" + std::to_string(getpid()));
@@ -84,29 +95,58 @@ void BM_MemoryOverThirtyOneLevels(benchmark::State& state) {
     stickfall::GameSession session(engine);
     stickfall::AutoplayRequest request;
     request.requested = true;
-    request.levels = kLevels;
+    request.levels = levels;
     stickfall::Autopilot pilot(engine, request);
-    WatchingAutopilot watching(pilot);
+    WatchingAutopilot watching(pilot, levels);
     session.input.AddSource(watching);
     session.Start();
-    for (uint64_t frame = 0; !engine.quitRequested && frame < 60ull * 60 * 90; ++frame) {
+    // At most three game minutes a level: every shipped level ends well within that.
+    const uint64_t frames = 60ull * 60 * 3 * static_cast<uint64_t>(levels);
+    for (uint64_t frame = 0; !engine.quitRequested && frame < frames; ++frame) {
       engine.Step(1.0 / 60);
     }
     session.input.RemoveSource(watching);
-    state.counters["levels_played"] = pilot.finished() ? kLevels : 0;
-    for (const int level : {1, 3, 10, 20, 30, 31}) {
-      const Reading& r = watching.atStart[level];
+    state.counters["levels_played"] = pilot.finished() ? levels : 0;
+    // Levels 1, 10, 20 and 30 for the waves, and the first and last rounds' level 3 for what the
+    // rounds left behind.
+    const int lastRound = 3 + (levels - 3) / kRound * kRound;
+    for (const int level : {1, 3, 10, 20, 30, 31, 60, lastRound, levels}) {
+      if (level > levels) continue;
+      const Reading& r = watching.atStart[static_cast<size_t>(level)];
       const std::string at = "_l" + std::to_string(level);
       state.counters["objects" + at] = r.objects;
       state.counters["heap_mb" + at] = r.heapMb;
       state.counters["rss_mb" + at] = r.rssMb;
     }
     state.counters["free_heap_mb_l31"] = watching.atStart[31].freeMb;
+    // What the hidden ragdoll each stickman's holder makes when its wave is built costs, of the
+    // 69 objects and 22 KB a stickman adds: a hundred made as a holder makes them, read apart.
+    if (auto* ragdoll = engine.resources.Load<sf::ObjectTemplate>("Enemies/Stickman Ragdoll")) {
+      constexpr int kMade = 100;
+      std::vector<sf::SceneObject*> made;
+      const Reading before = Read();
+      for (int i = 0; i < kMade; ++i) {
+        made.push_back(ragdoll->Instantiate(nullptr));
+        made.back()->SetActive(false);
+      }
+      const Reading after = Read();
+      for (sf::SceneObject* object : made) engine.DestroyImmediate(object);
+      state.counters["ragdoll_objects"] = (after.objects - before.objects) / kMade;
+      state.counters["ragdoll_kb"] = (after.heapMb - before.heapMb) * 1024 / kMade;
+    }
+    if (std::getenv("STICKFALL_MEMORY_TABLE") != nullptr) {
+      std::fprintf(stderr, "level,objects,heap_mb,free_mb,rss_mb\n");
+      for (int level = 1; level <= levels; ++level) {
+        const Reading& r = watching.atStart[static_cast<size_t>(level)];
+        std::fprintf(stderr, "%d,%.0f,%.3f,%.3f,%.1f\n", level, r.objects, r.heapMb, r.freeMb,
+                     r.rssMb);
+      }
+    }
   }
   sf::DataFolder::SetOverride({});
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_MemoryOverThirtyOneLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryOverLevels)->Arg(31)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

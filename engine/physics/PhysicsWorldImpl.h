@@ -119,6 +119,12 @@ struct UnitCompound : btCompoundShape {
     m_localAabbMin = lo;
     m_localAabbMax = hi;
   }
+  int childRoom() const { return m_children.capacity(); }
+  // With no children left: frees the child list and makes one with room for `children`.
+  void ResetChildRoom(int children) {
+    m_children.clear();
+    m_children.reserve(children);
+  }
 };
 
 struct PhysicsWorld::Impl {
@@ -272,6 +278,10 @@ struct PhysicsWorld::Impl {
   int FreeUnit();  // an unused unit, or a new one
   void UnitFreed(int index);  // the unit at `index` may now be unused
   int NewUnit();
+  // The room for children every unit keeps: what a new unit is made with. A unit left empty
+  // gives back what it took beyond this (PhysicsWorldPool.cpp).
+  static constexpr int kUnitChildren = 1;
+  void GiveBackRoom(Unit& unit);
   enum PoolKind { kColliders, kBodies, kJoints, kUnits };
   // Logs once per kind that a slot is made during play although room was reserved.
   void PoolFull(PoolKind kind, int reservedCount);

@@ -47,6 +47,22 @@ void PhysicsWorld::Impl::PoolFull(PoolKind kind, int reservedCount) {
                "room where the scene is built)");
 }
 
+// Units are taken lowest first by whatever comes next, so without this every pooled unit would in
+// time keep the room of the largest compound it ever served (a monster's bone with a thousand
+// holders keeps about 90 KB of child list), and the heap would rise level after level as units
+// meet bigger bodies. Given back when the unit is left empty: at the end of a level, or when a
+// monster's body goes; a body's unit of one collider (a ragdoll's bone) keeps its room and
+// allocates nothing here.
+void PhysicsWorld::Impl::GiveBackRoom(Unit& unit) {
+  if (!unit.members.empty() || unit.compound->getNumChildShapes() != 0) return;
+  if (unit.compound->childRoom() > kUnitChildren) unit.compound->ResetChildRoom(kUnitChildren);
+  if (unit.members.capacity() > static_cast<size_t>(kUnitChildren)) {
+    std::vector<int> kept;
+    kept.reserve(kUnitChildren);
+    unit.members.swap(kept);
+  }
+}
+
 void PhysicsWorld::Reserve(const Room& room) {
   Impl& impl = *_impl;
   impl.reserved.colliders = std::max(impl.reserved.colliders, room.colliders);

@@ -107,7 +107,10 @@ int PhysicsWorld::Impl::FreeUnit() {
   return made;
 }
 
-void PhysicsWorld::Impl::UnitFreed(int index) { unitsInUseBelow = std::min(unitsInUseBelow, index); }
+void PhysicsWorld::Impl::UnitFreed(int index) {
+  unitsInUseBelow = std::min(unitsInUseBelow, index);
+  GiveBackRoom(*units[index]);
+}
 
 int PhysicsWorld::Impl::NewUnit() {
   auto unit = std::make_unique<Unit>();
@@ -115,6 +118,7 @@ int PhysicsWorld::Impl::NewUnit() {
   // A first child in and out again leaves the compound's list and tree with room for one, so
   // the body or collider that takes this unit later adds its shape without allocating.
   static btSphereShape probe(1);
+  static_assert(kUnitChildren == 1, "the probe leaves room for one child");
   unit->compound->addChildShape(btTransform::getIdentity(), &probe);
   unit->compound->removeChildShapeByIndex(0);
   units.push_back(std::move(unit));

@@ -114,5 +114,48 @@ TEST_F(Pool, AFullRoomIsLoggedOnceAndStillWorks) {
   for (const Chain& chain : chains) EXPECT_LT(WidestGap(chain), 0.05f);
 }
 
+// A broad-phase entry left empty after holding many colliders (a monster's coat destroyed at a
+// level's end, a many-collider body switched off) gives back its room and is taken by whatever
+// comes next: a body of one collider and a small static group. Each works in it as in a new one,
+// and nothing of what it held before is found.
+TEST_F(Pool, AnEntryLeftEmptyAfterManyCollidersServesTheNextOnes) {
+  With<BoxCollider>(Object("floor", {0, -0.5f, 0}))->size = {100, 1, 100};
+  struct Case {
+    const char* name;
+    bool body;  // the many colliders are one body's own, or children of one static root
+  };
+  for (const Case& c : {Case{"static coat", false}, Case{"coated body", true}}) {
+    SCOPED_TRACE(c.name);
+    SceneObject* coat = Object("coat", {0, 5, 0});
+    for (int i = 0; i < 40; ++i) {
+      if (c.body) {
+        With<SphereCollider>(coat)->center = {i * 0.5f - 10, 0, 0};
+      } else {
+        Sphere("bead", {i * 0.5f - 10, 5, 0}, 0.5f, 0, &coat->transform());
+      }
+    }
+    if (c.body) With<Rigidbody>(coat)->isKinematic = true;
+    Frames(1);
+    EXPECT_NE(RayName({-10, 20, 0}, {0, -1, 0}), "floor");
+    engine.Destroy(coat);
+    Frames(1);
+
+    // The body first, so that it takes the entry the coat left.
+    SceneObject* ballObject = Object("ball", {-10, 8, 0});  // above where the coat was
+    With<Rigidbody>(ballObject);
+    auto* ball = With<SphereCollider>(ballObject);
+    ball->radius = 0.5f;
+    SceneObject* fence = Object("fence", {8, 0.5f, 0});
+    for (int i = 0; i < 3; ++i) Sphere("post", {8, 0.5f, i * 2.0f}, 0.5f, 0, &fence->transform());
+    Frames(120);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);  // fell onto the floor, nothing else
+    EXPECT_EQ(RayName({2, 20, 0}, {0, -1, 0}), "floor");       // where the coat was
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(RayName({8, 20, i * 2.0f}, {0, -1, 0}), "post");
+    EXPECT_EQ(Overlap({8, 0.5f, 4}, 0.2f), std::vector<std::string>{"post"});
+    engine.DestroyImmediate(ballObject);
+    engine.DestroyImmediate(fence);
+  }
+}
+
 }  // namespace
 }  // namespace sf::test
