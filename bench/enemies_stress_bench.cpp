@@ -12,7 +12,11 @@
 // at its end, that write also timed apart) and the frame after it (the ragdolls' first step, which
 // makes their joints), each with its time and heap allocations; allocations per frame after those
 // (Bullet's allocator included; the same for an earlier wave, the first of its size, reported
-// apart), and what the projectiles struck meanwhile. Run under
+// apart), and what the projectiles struck meanwhile. And what the physics still simulates as the
+// fall starts and after each second: the dynamic bodies (the ragdolls' bones), those of them
+// asleep, and the ragdolls the game has frozen where they came to rest (their bones kinematic
+// again, so no longer counted as dynamic; none waits for Bullet's sleep). By the third second every
+// ragdoll is frozen: the last of the three seconds simulates next to nothing of them. Run under
 // `valgrind --tool=callgrind --instr-atstart=no` it counts those three seconds only, which splits
 // a frame between the game's logic, the queries (PhysicsWorld::OverlapSphere and Raycast) and the
 // simulation exactly.
@@ -177,6 +181,30 @@ void BM_ShootPhaseUnderLoad(benchmark::State& state) {
     const int standingBefore = standing();
     const std::vector<stickfall::StickmanHolder*> victims = pickVictims();
 
+    // What the physics still simulates: the bodies of the field that are dynamic (the released
+    // ragdolls' bones; a monster's are kinematic), those of them Bullet has put to sleep, and the
+    // released ragdolls the game has frozen (come to rest, a ragdoll's bones turn kinematic and
+    // its colliders off, long before Bullet's two seconds of stillness would put them to sleep).
+    struct Bodies {
+      int dynamic = 0, asleep = 0, frozenRagdolls = 0;
+    };
+    auto countBodies = [&] {
+      Bodies count;
+      for (const auto& object : field.engine.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        if (const auto* ragdoll = object->GetComponent<stickfall::StickmanRagdoll>()) {
+          const sf::Rigidbody* hips = ragdoll->hips.Get();
+          count.frozenRagdolls += hips != nullptr && hips->isKinematic;
+        }
+        const auto* body = object->GetComponent<sf::Rigidbody>();
+        if (body == nullptr || body->isKinematic) continue;
+        ++count.dynamic;
+        count.asleep += body->IsSleeping();
+      }
+      return count;
+    };
+    Bodies atSecond[4];  // as the ragdolls start to fall, and after one, two and three seconds
+
     bench::HeapCounter heap;
     double deathFrame = 0, tumbling = 0, simulation = 0, release = 0, deathSimulation = 0;
     uint64_t afterDeath = 0, releaseAllocs = 0, fallStartAllocs = 0;
@@ -206,6 +234,12 @@ void BM_ShootPhaseUnderLoad(benchmark::State& state) {
         tumbling += spent;
         simulation += field.world.simulated;
       }
+      // Counted between frames, outside their times and the counted instructions.
+      if (frames == 1 || (frames > 0 && frames % 60 == 0)) {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        atSecond[frames / 60] = countBodies();
+        CALLGRIND_START_INSTRUMENTATION;
+      }
       ++frames;
     }
     CALLGRIND_STOP_INSTRUMENTATION;
@@ -216,13 +250,6 @@ void BM_ShootPhaseUnderLoad(benchmark::State& state) {
     stickfall::SA::Save();
     const double saveWrite = bench::CpuSeconds() - writeStart;
     const int tumblingFrames = frames - 1;
-    int ragdollBodies = 0, asleep = 0;
-    for (const auto& object : field.engine.objects()) {
-      const auto* body = object->GetComponent<sf::Rigidbody>();
-      if (body == nullptr || !object->activeInHierarchy() || body->isKinematic) continue;
-      ++ragdollBodies;
-      asleep += body->IsSleeping();
-    }
     state.counters["holders"] = field.holders;
     state.counters["in_flight"] = inFlight;
     state.counters["killed_at_once"] = static_cast<double>(victims.size());
@@ -244,8 +271,12 @@ void BM_ShootPhaseUnderLoad(benchmark::State& state) {
         static_cast<double>(made - afterDeath - fallStartAllocs) / (tumblingFrames - 1);
     state.counters["first_wave_later_allocs_per_frame"] =
         static_cast<double>(firstWaveAllocs) / 180;
-    state.counters["dynamic_bodies_at_end"] = ragdollBodies;
-    state.counters["asleep_at_end"] = asleep;
+    const char* at[] = {"at_fall", "after_1s", "after_2s", "at_end"};
+    for (int i = 0; i < 4; ++i) {
+      state.counters[std::string("dynamic_bodies_") + at[i]] = atSecond[i].dynamic;
+      state.counters[std::string("asleep_") + at[i]] = atSecond[i].asleep;
+      state.counters[std::string("frozen_ragdolls_") + at[i]] = atSecond[i].frozenRagdolls;
+    }
   }
   sf::DataFolder::SetOverride({});
   std::filesystem::remove_all(folder);

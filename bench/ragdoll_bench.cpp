@@ -7,7 +7,8 @@
 // steps after the first (which makes the 1000 joints) and over the last two seconds, when the
 // ragdolls lie still (they are all asleep by then). How it looks: the bodies asleep after one, two
 // and three seconds and at the end, and the widest any joint came apart in the first three
-// seconds (widest_joint_gap_mm, sampled every fifth step). Run under
+// seconds (widest_joint_gap_mm, sampled every fifth step) and the farthest any came past a limit
+// (most_past_limits_deg; the twist and the two swings also apart). Run under
 // `valgrind --tool=callgrind --instr-atstart=no` it counts the instructions of the first three
 // seconds only, a measure that other builds on the machine do not disturb.
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -86,14 +88,19 @@ void BuildRagdoll(sf::Engine& engine, const glm::vec3& at, const glm::quat& tilt
   }
 }
 
-// How far the joints came apart and past their limits, at the worst of them.
+// How far the joints came apart and past their limits, at the worst of them (degrees past: all
+// three angles, the twist alone, the two swings alone).
 struct JointWorst {
-  float gap = 0, past = 0;
+  float gap = 0, past = 0, pastTwist = 0, pastSwing = 0;
   void Look(const std::vector<const sf::ConeTwistJoint*>& joints) {
     for (const sf::ConeTwistJoint* joint : joints) {
       const sf::ConeTwistJoint::Reading now = joint->Read();
       gap = std::max(gap, now.gap);
       past = std::max(past, joint->PastLimits(now));
+      pastTwist = std::max(pastTwist, std::abs(now.twist) - joint->twistLimit);
+      pastSwing =
+          std::max({pastSwing, std::abs(now.swing1 - joint->swing1Centre) - joint->swing1Limit,
+                    std::abs(now.swing2) - joint->swing2Limit});
     }
   }
 };
@@ -170,6 +177,8 @@ void BM_HundredRagdollsFalling(benchmark::State& state) {
   state.counters["tumbling_us_per_step"] = (tumblingEnd - tumblingStart - notTimed) * 1e6 / 150;
   state.counters["widest_joint_gap_mm"] = worst.gap * 1000;
   state.counters["most_past_limits_deg"] = worst.past;
+  state.counters["most_past_twist_deg"] = worst.pastTwist;
+  state.counters["most_past_swing_deg"] = worst.pastSwing;
   state.counters["settled_us_per_step"] = settledSeconds * 1e6 / (stepIndex - 300);
   state.counters["asleep_after_1s"] = asleepAt[0];
   state.counters["asleep_after_2s"] = asleepAt[1];

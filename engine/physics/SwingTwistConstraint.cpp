@@ -23,8 +23,9 @@ btScalar Atan2(btScalar y, btScalar x) {
   if (big == 0) return 0;
   const btScalar a = std::min(ax, ay) / big;
   const btScalar s = a * a;
-  btScalar r = ((btScalar(-0.0464964749) * s + btScalar(0.15931422)) * s -
-                btScalar(0.327622764)) * s * a + a;
+  btScalar r =
+      ((btScalar(-0.0464964749) * s + btScalar(0.15931422)) * s - btScalar(0.327622764)) * s * a +
+      a;
   if (ay > ax) r = SIMD_HALF_PI - r;
   if (x < 0) r = SIMD_PI - r;
   return y < 0 ? -r : r;
@@ -34,29 +35,36 @@ btScalar Atan2(btScalar y, btScalar x) {
 
 SwingTwistConstraint::SwingTwistConstraint(btRigidBody& parent, btRigidBody& child,
                                            const btTransform& frameInParent,
-                                           const btTransform& frameInChild,
-                                           const btVector3& lower, const btVector3& upper)
+                                           const btTransform& frameInChild, const btVector3& lower,
+                                           const btVector3& upper)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, parent, child),
       _frameInParent(frameInParent),
       _frameInChild(frameInChild) {
   for (int i = 0; i < 3; ++i) {
     _lower[i] = lower[i];
     _upper[i] = upper[i];
+    _parentAxes[i] = frameInParent.getBasis().getColumn(i);
   }
+  _childAxes[0] = frameInChild.getBasis().getColumn(0);
+  _childAxes[1] = frameInChild.getBasis().getColumn(1);
+  _lookAheadPerSpeed = kLookAhead / std::max(frameInChild.getOrigin().length(), btScalar(0.05));
 }
 
-void SwingTwistConstraint::Measure() {
+void SwingTwistConstraint::MeasureAngles() {
   const btTransform& parent = m_rbA.getCenterOfMassTransform();
   const btTransform& child = m_rbB.getCenterOfMassTransform();
-  _leverParent = parent.getBasis() * _frameInParent.getOrigin();
-  _leverChild = child.getBasis() * _frameInChild.getOrigin();
+  const btMatrix3x3& parentBasis = parent.getBasis();
+  const btMatrix3x3& childBasis = child.getBasis();
+  _leverParent = parentBasis * _frameInParent.getOrigin();
+  _leverChild = childBasis * _frameInChild.getOrigin();
   _gap = (child.getOrigin() + _leverChild) - (parent.getOrigin() + _leverParent);
 
-  const btMatrix3x3 rest = parent.getBasis() * _frameInParent.getBasis();
-  const btMatrix3x3 now = child.getBasis() * _frameInChild.getBasis();
-  const btVector3 restTwist = rest.getColumn(0), restSwing = rest.getColumn(1),
-                  restThird = rest.getColumn(2);
-  const btVector3 twist = now.getColumn(0), swing = now.getColumn(1);
+  // The joint's axes as made, carried by the parent, and the child's twist and swing axes now:
+  // the columns of the two frames in the world, taken one by one (the child's third is not read).
+  const btVector3 restTwist = parentBasis * _parentAxes[0],
+                  restSwing = parentBasis * _parentAxes[1],
+                  restThird = parentBasis * _parentAxes[2];
+  const btVector3 twist = childBasis * _childAxes[0], swing = childBasis * _childAxes[1];
   const btScalar along = twist.dot(restTwist), towards = twist.dot(restSwing),
                  across = twist.dot(restThird);
 
@@ -64,29 +72,35 @@ void SwingTwistConstraint::Measure() {
   // gradient · (child's spin − parent's spin), for each of the three.
   _angle[kSwing1] = Atan2(towards, along);
   const btScalar inPlane = along * along + towards * towards;
-  _gradient[kSwing1] =
-      inPlane > btScalar(1e-8) ? twist.cross(along * restSwing - towards * restTwist) / inPlane
-                               : restThird;
-  // The tilt across that plane.
+  _gradient[kSwing1] = inPlane > btScalar(1e-8)
+                           ? twist.cross(along * restSwing - towards * restTwist) / inPlane
+                           : restThird;
+  // The tilt across that plane: asin(across), with its cosine shared by the gradient (held off
+  // zero there, where the tilt's rate has no direction).
   const btScalar acrossClamped = btClamped(across, btScalar(-1), btScalar(1));
-  _angle[kSwing2] =
-      Atan2(acrossClamped, btSqrt(std::max(btScalar(1) - acrossClamped * acrossClamped, btScalar(0))));
+  const btScalar cosineSquared = btScalar(1) - acrossClamped * acrossClamped;
+  const btScalar acrossCosine = btSqrt(std::max(cosineSquared, btScalar(0)));
+  _angle[kSwing2] = Atan2(acrossClamped, acrossCosine);
   _gradient[kSwing2] =
-      twist.cross(restThird) / btSqrt(std::max(btScalar(1) - across * across, btScalar(1e-4)));
+      twist.cross(restThird) / (cosineSquared >= btScalar(1e-4) ? acrossCosine : btScalar(0.01));
   // The twist: the child's swing axis against the rest one carried along the shortest turn from
   // the rest twist axis to the child's.
   const btScalar cosine = along;
   btVector3 carried = restSwing;
   btVector3 twistGradient = twist;
   if (cosine > btScalar(-0.95)) {
+    const btScalar overOnePlus = btScalar(1) / (btScalar(1) + cosine);
     const btVector3 pivot = restTwist.cross(twist);
-    carried = cosine * restSwing + pivot.cross(restSwing) +
-              pivot * (pivot.dot(restSwing) / (btScalar(1) + cosine));
-    twistGradient = (twist + restTwist) / (btScalar(1) + cosine);
+    carried =
+        cosine * restSwing + pivot.cross(restSwing) + pivot * (pivot.dot(restSwing) * overOnePlus);
+    twistGradient = (twist + restTwist) * overOnePlus;
   }
   _angle[kTwist] = Atan2(carried.cross(swing).dot(twist), carried.dot(swing));
   _gradient[kTwist] = twistGradient;
+}
 
+void SwingTwistConstraint::Measure() {
+  MeasureAngles();
   _rows = 0;
   for (int i = 0; i < 3; ++i) _kind[_rows++] = i;
   const btVector3 spin = m_rbB.getAngularVelocity() - m_rbA.getAngularVelocity();
@@ -96,8 +110,7 @@ void SwingTwistConstraint::Measure() {
   const btVector3 apart =
       (m_rbB.getLinearVelocity() + m_rbB.getAngularVelocity().cross(_leverChild)) -
       (m_rbA.getLinearVelocity() + m_rbA.getAngularVelocity().cross(_leverParent));
-  const btScalar torn =
-      apart.length() / std::max(_leverChild.length(), btScalar(0.05)) * kLookAhead;
+  const btScalar torn = apart.length() * _lookAheadPerSpeed;
   for (int i = 0; i < 3; ++i) {
     const btScalar lower = _lower[i], upper = _upper[i];
     if (lower > upper) continue;  // free
@@ -118,13 +131,41 @@ void SwingTwistConstraint::Measure() {
 namespace {
 
 // Turns a body's pose by a small rotation vector (world), about its centre: the first-order
-// quaternion step, as the corrections here are a few degrees.
+// quaternion step (1, by / 2), normalised, as the corrections here are a few degrees. Applied as
+// a matrix to the basis, which spares the pose's conversion to a quaternion and back; the basis
+// stays orthonormal to rounding, and the next step's integration renormalises it.
 void Turn(btTransform& pose, const btVector3& by) {
-  if (by.length2() < btScalar(1e-14)) return;
-  btQuaternion now = pose.getRotation();
-  now += btQuaternion(by.x(), by.y(), by.z(), 0) * now * btScalar(0.5);
-  now.normalize();
-  pose.setRotation(now);
+  const btScalar length2 = by.length2();
+  if (length2 < btScalar(1e-14)) return;
+  // The rotation matrix of the quaternion (v, 1) with v = by / 2, over its squared norm.
+  const btVector3 v = by * btScalar(0.5);
+  const btScalar s = btScalar(2) / (btScalar(1) + length2 * btScalar(0.25));
+  const btScalar xs = v.x() * s, ys = v.y() * s, zs = v.z() * s;
+  const btScalar xx = v.x() * xs, yy = v.y() * ys, zz = v.z() * zs;
+  const btScalar xy = v.x() * ys, xz = v.x() * zs, yz = v.y() * zs;
+  const btMatrix3x3 turn(btScalar(1) - (yy + zz), xy - zs, xz + ys,  //
+                         xy + zs, btScalar(1) - (xx + zz), yz - xs,  //
+                         xz - ys, yz + xs, btScalar(1) - (xx + yy));
+  pose.setBasis(turn * pose.getBasis());
+}
+
+// (l × e_a) · I (l × e_b) for the three world axes a, b, added to `into` (its upper triangle): a
+// body's turning share of the response of its anchor at lever l to a push along each axis. Written
+// out, as l × e has a zero and I is symmetric: a third of the products of the matrices'.
+void AddLeverResponse(const btVector3& l, const btMatrix3x3& inertia, btScalar into[][7]) {
+  const btScalar x = l.x(), y = l.y(), z = l.z();
+  const btScalar i00 = inertia[0][0], i01 = inertia[0][1], i02 = inertia[0][2];
+  const btScalar i11 = inertia[1][1], i12 = inertia[1][2], i22 = inertia[2][2];
+  // I (l × e_b), for b = 0, 1, 2: (0, z, -y), (-z, 0, x), (y, -x, 0).
+  const btScalar t0y = z * i11 - y * i12, t0z = z * i12 - y * i22;
+  const btScalar t1x = x * i02 - z * i00, t1y = x * i12 - z * i01, t1z = x * i22 - z * i02;
+  const btScalar t2x = y * i00 - x * i01, t2y = y * i01 - x * i11, t2z = y * i02 - x * i12;
+  into[0][0] += z * t0y - y * t0z;
+  into[0][1] += z * t1y - y * t1z;
+  into[0][2] += z * t2y - y * t2z;
+  into[1][1] += x * t1z - z * t1x;
+  into[1][2] += x * t2z - z * t2x;
+  into[2][2] += y * t2x - x * t2y;
 }
 
 }  // namespace
@@ -149,122 +190,103 @@ void SwingTwistConstraint::Project(btScalar timeStep, bool angles) {
   if (massParent + massChild <= 0) return;
   btTransform& poseParent = parent.getWorldTransform();
   btTransform& poseChild = child.getWorldTransform();
-  // The inertias as the step left them: the corrections turn the bodies by a few degrees.
+  if (!angles) {
+    // A later pass moves the two apart or together only, by their masses: a move turns
+    // nothing, so no angle the first pass brought inside its range leaves it again.
+    const btVector3 gap =
+        (poseChild.getOrigin() + poseChild.getBasis() * _frameInChild.getOrigin()) -
+        (poseParent.getOrigin() + poseParent.getBasis() * _frameInParent.getOrigin());
+    if (gap.length2() < btScalar(1e-6)) return;  // below a millimetre: the next step's
+    const btVector3 share = gap / (massParent + massChild);
+    poseParent.setOrigin(poseParent.getOrigin() + share * massParent);
+    poseChild.setOrigin(poseChild.getOrigin() - share * massChild);
+    return;
+  }
+  // The inertias as the step began (the world brings them up to date after the projection): they
+  // share each correction between the two, and any share brings the anchors together.
   const btMatrix3x3& inertiaParent = parent.getInvInertiaTensorWorld();
   const btMatrix3x3& inertiaChild = child.getInvInertiaTensorWorld();
 
-  // Row r of the errors to take back: error[r] changes by
-  // pl.(parent's move) + pa.(parent's turn) + cl.(child's move) + ca.(child's turn).
-  // The anchor's three always; an angle past its range with them, so that turning a limb back
-  // does not pull its anchor apart, nor closing the anchor turn the limb past again (as one
-  // correction after the other would, under the weight of a body kneeling on it).
+  // The errors to take back: the anchor's three always (the parent's anchor less the child's
+  // along each world axis, which a move of the parent by e, or a turn of it by l × e, changes),
+  // and each angle past its range with them, so that turning a limb back does not pull its
+  // anchor apart, nor closing the anchor turn the limb past again (as one correction after the
+  // other would, under the weight of a body kneeling on it). An angle changes by its gradient ·
+  // (the child's turn − the parent's).
   constexpr int kMost = 6;
-  btVector3 pl[kMost], pa[kMost], cl[kMost], ca[kMost];
-  btScalar error[kMost];
   int rows = 3;
-  if (angles && MayHavePassed(timeStep)) {
-    Measure();
+  btScalar past[3];
+  const btVector3* gradient[3];
+  btVector3 leverParent, leverChild, gap;
+  if (MayHavePassed(timeStep)) {
+    MeasureAngles();
+    leverParent = _leverParent;
+    leverChild = _leverChild;
+    gap = _gap;
     for (int i = 0; i < 3; ++i) {
       if (_lower[i] > _upper[i]) continue;
-      const btScalar past = _angle[i] < _lower[i]   ? _angle[i] - _lower[i]
-                            : _angle[i] > _upper[i] ? _angle[i] - _upper[i]
-                                                    : btScalar(0);
-      if (past == 0) continue;
-      pl[rows] = cl[rows] = btVector3(0, 0, 0);
-      pa[rows] = -_gradient[i];
-      ca[rows] = _gradient[i];
-      error[rows] = past;
+      const btScalar by = _angle[i] < _lower[i]   ? _angle[i] - _lower[i]
+                          : _angle[i] > _upper[i] ? _angle[i] - _upper[i]
+                                                  : btScalar(0);
+      if (by == 0) continue;
+      past[rows - 3] = by;
+      gradient[rows - 3] = &_gradient[i];
       ++rows;
     }
+  } else {
+    leverParent = poseParent.getBasis() * _frameInParent.getOrigin();
+    leverChild = poseChild.getBasis() * _frameInChild.getOrigin();
+    gap = (poseChild.getOrigin() + leverChild) - (poseParent.getOrigin() + leverParent);
   }
-  const btVector3 leverParent = poseParent.getBasis() * _frameInParent.getOrigin();
-  const btVector3 leverChild = poseChild.getBasis() * _frameInChild.getOrigin();
-  const btVector3 gap =
-      (poseChild.getOrigin() + leverChild) - (poseParent.getOrigin() + leverParent);
-  if (rows == 3) {
-    // The anchor alone: a push p, +p on the parent and -p on the child at their anchors, with
-    // K p = gap, K the pair's response at the anchor to a unit push.
-    if (!angles) {
-      // A later pass moves the two apart or together only, by their masses: a move turns
-      // nothing, so no angle the first pass brought inside its range leaves it again.
-      if (gap.length2() < btScalar(1e-6)) return;  // below a millimetre: the next step's
-      const btVector3 share = gap / (massParent + massChild);
-      poseParent.setOrigin(poseParent.getOrigin() + share * massParent);
-      poseChild.setOrigin(poseChild.getOrigin() - share * massChild);
-      return;
-    }
-    // Under half a millimetre it is left to the solver's anchor rows.
-    if (gap.length2() < btScalar(2.5e-7)) return;
-    auto response = [](const btVector3& lever, const btMatrix3x3& inertia) {
-      const btMatrix3x3 skew(0, -lever.z(), lever.y(), lever.z(), 0, -lever.x(), -lever.y(),
-                             lever.x(), 0);
-      return skew.transpose() * inertia * skew;  // -[l]x I^-1 [l]x
-    };
-    btMatrix3x3 k = response(leverParent, inertiaParent) + response(leverChild, inertiaChild);
-    for (int i = 0; i < 3; ++i) k[i][i] += massParent + massChild;
-    if (btFabs(k.determinant()) < btScalar(1e-12)) return;
-    const btVector3 push = k.inverse() * gap;
-    poseParent.setOrigin(poseParent.getOrigin() + push * massParent);
-    Turn(poseParent, inertiaParent * leverParent.cross(push));
-    poseChild.setOrigin(poseChild.getOrigin() - push * massChild);
-    Turn(poseChild, inertiaChild * leverChild.cross(-push));
-    return;
+  // The anchor alone under half a millimetre is left to the solver's anchor rows.
+  if (rows == 3 && gap.length2() < btScalar(2.5e-7)) return;
+
+  // (J M^-1 J^T) x = -error, the moves M^-1 J^T x. The anchor's block is the pair's response at
+  // the anchor to a unit push; an angle row's turns are the inertias times its gradient.
+  btScalar a[kMost][kMost + 1] = {};
+  for (int i = 0; i < 3; ++i) a[i][i] = massParent + massChild;
+  AddLeverResponse(leverParent, inertiaParent, a);
+  AddLeverResponse(leverChild, inertiaChild, a);
+  btVector3 turnsParent[3], turnsChild[3];  // each angle row's: I^-1 of its gradient
+  for (int j = 0; j < rows - 3; ++j) {
+    const btVector3& g = *gradient[j];
+    turnsParent[j] = inertiaParent * g;
+    turnsChild[j] = inertiaChild * g;
+    // Against the anchor's rows: -(l_p × e)·I_p g - (l_c × e)·I_c g, for each axis e.
+    const btVector3 column = -(turnsParent[j].cross(leverParent) + turnsChild[j].cross(leverChild));
+    const int r = 3 + j;
+    for (int axis = 0; axis < 3; ++axis) a[axis][r] = column[axis];
+    for (int k = 0; k <= j; ++k) a[3 + k][r] = gradient[k]->dot(turnsParent[j] + turnsChild[j]);
+    a[r][rows] = -past[j];
   }
-  for (int axis = 0; axis < 3; ++axis) {
-    btVector3 e(0, 0, 0);
-    e[axis] = 1;
-    // The parent's anchor less the child's, along e.
-    pl[axis] = e;
-    pa[axis] = leverParent.cross(e);
-    cl[axis] = -e;
-    ca[axis] = -leverChild.cross(e);
-    error[axis] = -gap[axis];
-  }
-  // The moves are M^-1 J^T x, with x from (J M^-1 J^T) x = -error, solved by elimination.
-  btVector3 spinParent[kMost], spinChild[kMost];
-  for (int r = 0; r < rows; ++r) {
-    spinParent[r] = inertiaParent * pa[r];
-    spinChild[r] = inertiaChild * ca[r];
-  }
-  btScalar a[kMost][kMost + 1];
-  for (int r = 0; r < rows; ++r) {
-    for (int c = r; c < rows; ++c) {
-      a[r][c] = a[c][r] = massParent * pl[r].dot(pl[c]) + pa[r].dot(spinParent[c]) +
-                          massChild * cl[r].dot(cl[c]) + ca[r].dot(spinChild[c]);
-    }
-    a[r][rows] = -error[r];
-  }
-  for (int col = 0; col < rows; ++col) {
-    int best = col;
-    for (int r = col + 1; r < rows; ++r) {
-      if (btFabs(a[r][col]) > btFabs(a[best][col])) best = r;
+  for (int axis = 0; axis < 3; ++axis) a[axis][rows] = gap[axis];
+  // The system is symmetric and positive: solved as L D L^T, on its upper triangle.
+  btScalar x[kMost], pivot[kMost];
+  for (int j = 0; j < rows; ++j) {
+    for (int k = 0; k < j; ++k) {
+      const btScalar f = a[k][j] / pivot[k];
+      for (int c = j; c < rows; ++c) a[j][c] -= f * a[k][c];
+      a[j][rows] -= f * a[k][rows];
     }
     // Two rows asking the same of the bodies: leave it to the next step.
-    if (btFabs(a[best][col]) < btScalar(1e-9)) return;
-    if (best != col) {
-      for (int c = col; c <= rows; ++c) std::swap(a[col][c], a[best][c]);
-    }
-    for (int r = col + 1; r < rows; ++r) {
-      const btScalar f = a[r][col] / a[col][col];
-      for (int c = col; c <= rows; ++c) a[r][c] -= f * a[col][c];
-    }
+    if (!(a[j][j] > btScalar(1e-9))) return;
+    pivot[j] = a[j][j];
   }
-  btScalar x[kMost];
   for (int r = rows - 1; r >= 0; --r) {
     btScalar sum = a[r][rows];
     for (int c = r + 1; c < rows; ++c) sum -= a[r][c] * x[c];
-    x[r] = sum / a[r][r];
+    x[r] = sum / pivot[r];
   }
-  btVector3 moveParent(0, 0, 0), turnParent(0, 0, 0), moveChild(0, 0, 0), turnChild(0, 0, 0);
-  for (int r = 0; r < rows; ++r) {
-    moveParent += pl[r] * (massParent * x[r]);
-    turnParent += spinParent[r] * x[r];
-    moveChild += cl[r] * (massChild * x[r]);
-    turnChild += spinChild[r] * x[r];
+  const btVector3 push(x[0], x[1], x[2]);
+  btVector3 turnParent = inertiaParent * leverParent.cross(push);
+  btVector3 turnChild = -(inertiaChild * leverChild.cross(push));
+  for (int j = 0; j < rows - 3; ++j) {
+    turnParent -= turnsParent[j] * x[3 + j];
+    turnChild += turnsChild[j] * x[3 + j];
   }
-  poseParent.setOrigin(poseParent.getOrigin() + moveParent);
+  poseParent.setOrigin(poseParent.getOrigin() + push * massParent);
   Turn(poseParent, turnParent);
-  poseChild.setOrigin(poseChild.getOrigin() + moveChild);
+  poseChild.setOrigin(poseChild.getOrigin() - push * massChild);
   Turn(poseChild, turnChild);
 }
 
@@ -353,21 +375,26 @@ void SwingTwistConstraint::WriteRows(btSolverConstraint* rows, btSolverBody& par
   const bool warm = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
   RowShape shape;
   for (int row = 0; row < _rows; ++row) {
-    Shape(row, fps, shape);
     btSolverConstraint& c = rows[row];
+    Shape(row, fps, shape);
+    const btVector3 turnParent = inertiaParent * shape.angular1;
+    const btVector3 turnChild = inertiaChild * shape.angular2;
+    c.m_angularComponentA = turnParent * bodyParent.getAngularFactor();
+    c.m_angularComponentB = turnChild * bodyChild.getAngularFactor();
+    btScalar sum = shape.angular1.dot(turnParent) + shape.angular2.dot(turnChild);
+    btScalar velocity = shape.angular1.dot(spinParent) + shape.angular2.dot(spinChild);
+    const int kind = _kind[row];
+    if (kind < 3) {
+      // The anchor's linear parts are ±a world axis: their products are the masses and the
+      // velocities' components (a limit's row turns the two only).
+      sum += massParent + massChild;
+      velocity += velocityParent[kind] - velocityChild[kind];
+    }
     c.m_contactNormal1 = shape.linear1;
     c.m_relpos1CrossNormal = shape.angular1;
     c.m_contactNormal2 = shape.linear2;
     c.m_relpos2CrossNormal = shape.angular2;
-    c.m_angularComponentA = inertiaParent * shape.angular1 * bodyParent.getAngularFactor();
-    c.m_angularComponentB = inertiaChild * shape.angular2 * bodyChild.getAngularFactor();
-    const btScalar sum = massParent * shape.linear1.length2() +
-                         shape.angular1.dot(inertiaParent * shape.angular1) +
-                         massChild * shape.linear2.length2() +
-                         shape.angular2.dot(inertiaChild * shape.angular2);
     c.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? 1 / sum : 0;
-    const btScalar velocity = shape.linear1.dot(velocityParent) + shape.angular1.dot(spinParent) +
-                              shape.linear2.dot(velocityChild) + shape.angular2.dot(spinChild);
     c.m_rhs = (shape.error - velocity * info.m_damping) * c.m_jacDiagABInv;
     c.m_rhsPenetration = 0;
     c.m_cfm = info.m_globalCfm;

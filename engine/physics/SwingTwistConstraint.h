@@ -71,6 +71,9 @@ ATTRIBUTE_ALIGNED16(class) SwingTwistConstraint : public btTypedConstraint {
   int rowCount() const { return _rows; }
 
  private:
+  // The levers, the gap, the three angles and their gradients from the bodies' poses.
+  void MeasureAngles();
+  // MeasureAngles, then the rows the solver needs this step.
   void Measure();
   bool MayHavePassed(btScalar timeStep) const;
   struct RowShape {
@@ -80,6 +83,10 @@ ATTRIBUTE_ALIGNED16(class) SwingTwistConstraint : public btTypedConstraint {
   void Shape(int row, btScalar fps, RowShape& out) const;
 
   btTransform _frameInParent, _frameInChild;
+  // Their bases' columns (the parent's three, the child's twist and swing), and kLookAhead over
+  // the child's lever (its length never changes): what every measurement reads of them.
+  btVector3 _parentAxes[3], _childAxes[2];
+  btScalar _lookAheadPerSpeed = 0;
   btScalar _lower[3], _upper[3];
   btScalar _anchorErp = 0.8f, _limitErp = 0.8f;
 
