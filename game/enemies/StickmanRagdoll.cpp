@@ -71,9 +71,8 @@ void StickmanRagdoll::Active(bool explode) {
   for (const sf::Rigidbody* bone : _rbList) total += bone->mass;
   if (!(total > 0)) return;
   for (sf::Rigidbody* bone : _rbList) {
-    bone->AddExplosionForce(kExplosionStrength * bone->mass / total,
-                            centre->transform().position(), kExplosionRadius, kExplosionUpwards,
-                            sf::ForceMode::Impulse);
+    bone->AddExplosionForce(kExplosionStrength * bone->mass / total, centre->transform().position(),
+                            kExplosionRadius, kExplosionUpwards, sf::ForceMode::Impulse);
   }
 }
 
@@ -94,14 +93,16 @@ sf::Routine StickmanRagdoll::delayDead() {
   }
   // The deadline is kept in game time, so the checks on the way do not make it late.
   const double gone = engine().time.time() + kGoneAfterGrey;
-  bool frozen = false;
+  // Resting at two checks in a row: a body at the top of a bounce is slow for an instant only.
+  bool restedBefore = false;
   while (engine().time.time() + kSettleCheck < gone) {
     co_await sf::WaitSeconds{kSettleCheck};
-    if (!frozen && Resting()) {
+    const bool resting = Resting();
+    if (resting && restedBefore) {
       Freeze();
-      frozen = true;
       break;
     }
+    restedBefore = resting;
   }
   co_await sf::WaitSeconds{gone - engine().time.time()};
   // Never enabled again: its bones' collider slots go back to the world's room for the next

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -72,10 +71,12 @@ class StickmanRagdoll : public sf::Component {
   // ground cost a full simulation for all of its nine seconds. Resting means every bone slower
   // than these, looked at every kSettleCheck seconds once it is grey. A thin forearm lying on
   // the ground rocks at up to about 1.6 rad/s without going anywhere: a lower spin bound left such
-  // bodies simulated (and never asleep) for their whole nine seconds.
+  // bodies simulated (and never asleep) for their whole nine seconds. Looked at often, and
+  // frozen once resting at two looks in a row: every step a resting body waits for the next look
+  // costs a full simulation of it, and a field of corpses comes to rest over about a second.
   static constexpr float kRestingSpeed = 0.3f;
   static constexpr float kRestingSpin = 2.5f;
-  static constexpr double kSettleCheck = 0.25;
+  static constexpr double kSettleCheck = 0.05;
 
   // The stickman's death: detached keeping its world pose, made active and physical, nudged, and
   // thrown from the wave's position when `explode` (within kExplosionRadius only).

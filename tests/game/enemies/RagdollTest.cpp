@@ -132,9 +132,9 @@ TEST_F(Ragdoll, EachPartHasABoneJointedWhereTheMeshBends) {
   }
   // Upper arms and thighs twist about the line to the elbow or the knee below them.
   for (const auto& [upper, lower] : {std::pair{sf::Mesh::kLeftUpperArm, sf::Mesh::kLeftForearm},
-                                    std::pair{sf::Mesh::kRightUpperArm, sf::Mesh::kRightForearm},
-                                    std::pair{sf::Mesh::kLeftThigh, sf::Mesh::kLeftShin},
-                                    std::pair{sf::Mesh::kRightThigh, sf::Mesh::kRightShin}}) {
+                                     std::pair{sf::Mesh::kRightUpperArm, sf::Mesh::kRightForearm},
+                                     std::pair{sf::Mesh::kLeftThigh, sf::Mesh::kLeftShin},
+                                     std::pair{sf::Mesh::kRightThigh, sf::Mesh::kRightShin}}) {
     const sf::SceneObject* bone = body->bones[upper].Get();
     const glm::vec3 twist =
         bone->transform().TransformDirection(bone->GetComponent<sf::ConeTwistJoint>()->axis);
@@ -195,7 +195,8 @@ TEST_F(Ragdoll, KneesAndElbowsBendOneWayOnly) {
     ragdoll->Active(i % 2 == 0);
     for (const sf::Mesh::JointedBone part : {sf::Mesh::kLeftForearm, sf::Mesh::kRightForearm,
                                              sf::Mesh::kLeftShin, sf::Mesh::kRightShin}) {
-      bends.push_back({ragdoll->renderer.Get()->bones[part].Get()->GetComponent<sf::ConeTwistJoint>()});
+      bends.push_back(
+          {ragdoll->renderer.Get()->bones[part].Get()->GetComponent<sf::ConeTwistJoint>()});
     }
   }
   for (int frame = 0; frame < 180; ++frame) {
@@ -347,6 +348,41 @@ TEST_F(Ragdoll, NudgedFromTheSeedSoAFieldComesToRest) {
   }
 }
 
+// A dead body is frozen only once it lies on the ground: dropped from a monster's height or
+// thrown, never at the top of a bounce or in the air, where it would hang for the rest of its
+// nine seconds.
+TEST_F(Ragdoll, FrozenOnlyOnceDownOnTheGround) {
+  sf::SceneObject* wave = engine.CreateObject("Wave");
+  wave->transform().SetPosition({2, 1, 0});
+  StickmanRagdoll::explosionCentre = wave;
+  struct Fall {
+    StickmanRagdoll* ragdoll;
+    float lowestWhenFrozen = -1;  // the lowest bone's centre as it froze
+  };
+  std::vector<Fall> falls;
+  for (int i = 0; i < 12; ++i) {
+    const float height = (i % 3) * 1.5f;  // standing, or carried up a monster
+    falls.push_back({Held({(i % 4) * 0.8f, height, (i / 4) * 1.5f})});
+    falls.back().ragdoll->Active(i % 2 == 0);
+  }
+  while (engine.time.time() < 6.0) {
+    engine.Step(kFrame);
+    for (Fall& fall : falls) {
+      if (fall.lowestWhenFrozen >= 0 || !fall.ragdoll->hips.Get()->isKinematic) continue;
+      float lowest = 1e9f;
+      for (const sf::Rigidbody* body : fall.ragdoll->rbList()) {
+        lowest = std::min(lowest, body->transform().position().y);
+      }
+      fall.lowestWhenFrozen = lowest;
+    }
+  }
+  for (size_t i = 0; i < falls.size(); ++i) {
+    EXPECT_GE(falls[i].lowestWhenFrozen, 0) << "ragdoll " << i << " was never frozen";
+    EXPECT_LT(falls[i].lowestWhenFrozen, 0.2f) << "ragdoll " << i << " froze off the ground";
+  }
+  engine.DestroyImmediate(wave);
+}
+
 // The ground as the endless row lays it out: platforms 10 long end to end along z, each with its
 // riding point.
 class Ground {
@@ -376,8 +412,8 @@ TEST_F(Ragdoll, PlatformUnderIsTheOneWhoseStretchHoldsTheRider) {
     float z;
     int platform;  // -1: none
   };
-  for (const Case c : {Case{0, 0}, Case{-4.9f, 0}, Case{12, 1}, Case{24.9f, 2}, Case{-5.5f, -1},
-                       Case{26, -1}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{-4.9f, 0}, Case{12, 1}, Case{24.9f, 2}, Case{-5.5f, -1}, Case{26, -1}}) {
     SCOPED_TRACE(c.z);
     sf::Transform* point = PlatformUnder(ground.platforms, {1, 0, c.z});
     EXPECT_EQ(point, c.platform < 0 ? nullptr : ground.platforms[c.platform].parentPoint);
