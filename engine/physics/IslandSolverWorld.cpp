@@ -167,25 +167,11 @@ void IslandSolverWorld::solveConstraints(btContactSolverInfo& solverInfo) {
 }
 
 void IslandSolverWorld::integrateTransforms(btScalar timeStep) {
-  // The stock integration, less its inertia update: the projection below turns most bodies of a
-  // tumbling field again, so their inertias are brought up to date once, after it. (No body asks
-  // for continuous collision, and speculative restitution is off: the stock pass does nothing
-  // more.) The projection's corrections are shared by the inertias as the step began; any shares
-  // bring the anchors together.
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody* body = m_nonStaticRigidBodies[i];
-    body->setHitFraction(1);
-    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-    btTransform predicted;
-    body->predictIntegratedTransform(timeStep, predicted);
-    body->setInterpolationWorldTransform(predicted);
-    body->setInterpolationLinearVelocity(body->getLinearVelocity());
-    body->setInterpolationAngularVelocity(body->getAngularVelocity());
-    body->getWorldTransform() = predicted;
-  }
+  btDiscreteDynamicsWorld::integrateTransforms(timeStep);
   // The joints of awake islands, as solveConstraints sorted them, brought back together where
   // the step left them apart: one pass over anchors and angles, then two that only move bodies
   // to close the anchors the neighbours' corrections opened again (SwingTwistConstraint::Project).
+  if (m_sortedConstraints.size() == 0) return;
   for (int pass = 0; pass < 3; ++pass) {
     for (int i = 0; i < m_sortedConstraints.size(); ++i) {
       btTypedConstraint* constraint = m_sortedConstraints[i];
@@ -195,7 +181,7 @@ void IslandSolverWorld::integrateTransforms(btScalar timeStep) {
       static_cast<SwingTwistConstraint*>(constraint)->Project(timeStep, pass == 0);
     }
   }
-  // Their inertias follow the step's turns once, after every joint had its say.
+  // Their inertias follow the turns once, after every joint had its say.
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isActive() && !body->isStaticOrKinematicObject()) body->updateInertiaTensor();
