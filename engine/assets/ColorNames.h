@@ -14,4 +14,11 @@ void SetColorNames(ColorLookup lookup);
 // False when no source is set or it does not know the name.
 bool FindColorName(std::string_view name, glm::vec4& color);
 
+// A text's size may likewise name a step of the game's type scale ("fontSize": "Body"), so every
+// panel's text takes its size from one list.
+using TextSizeLookup = bool (*)(std::string_view name, int& size);
+void SetTextSizeNames(TextSizeLookup lookup);
+// False when no source is set or it does not know the name.
+bool FindTextSizeName(std::string_view name, int& size);
+
 }  // namespace sf::content

@@ -301,14 +301,14 @@ inline void Reflect<Text>(Reflector<Text>& r) {
   r.Field("catchesPointer", &Text::catchesPointer);
   r.Field("text", &Text::text);
   r.Field("font", &Text::font);
-  r.Field("fontSize", &Text::fontSize).Range(1, 512);
+  r.TextSize("fontSize", &Text::fontSize).Range(1, 512);
   r.Field("lineSpacing", &Text::lineSpacing);
   r.Field("alignment", &Text::alignment);
   r.Field("horizontalOverflow", &Text::horizontalOverflow);
   r.Field("verticalOverflow", &Text::verticalOverflow);
   r.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
-  r.Field("resizeTextMinSize", &Text::resizeTextMinSize).Range(1, 512).HideUnless("resizeTextForBestFit");
-  r.Field("resizeTextMaxSize", &Text::resizeTextMaxSize).Range(1, 512).HideUnless("resizeTextForBestFit");
+  r.TextSize("resizeTextMinSize", &Text::resizeTextMinSize).Range(1, 512).HideUnless("resizeTextForBestFit");
+  r.TextSize("resizeTextMaxSize", &Text::resizeTextMaxSize).Range(1, 512).HideUnless("resizeTextForBestFit");
 }
 template <>
 inline void Reflect<Outline>(Reflector<Outline>& r) {

@@ -210,6 +210,29 @@ bool FindColorName(std::string_view name, glm::vec4& color) {
   return gColorNames != nullptr && gColorNames(name, color);
 }
 
+namespace {
+TextSizeLookup gTextSizeNames = nullptr;
+}  // namespace
+
+void SetTextSizeNames(TextSizeLookup lookup) { gTextSizeNames = lookup; }
+
+bool FindTextSizeName(std::string_view name, int& size) {
+  return gTextSizeNames != nullptr && gTextSizeNames(name, size);
+}
+
+void ReadTextSize(const Json& json, int& value, ContentReader& reader) {
+  const char* expected = "a text size: an integer or the name of a size of the type scale";
+  if (json.is_number_integer()) {
+    value = json.get<int>();
+    return;
+  }
+  int size = 0;
+  if (!json.is_string() || !FindTextSizeName(json.get_ref<const std::string&>(), size)) {
+    return reader.Expected(expected, json);
+  }
+  value = size;
+}
+
 void ReadColor(const Json& json, glm::vec4& value, ContentReader& reader) {
   const char* expected =
       "a colour: {\"r\", \"g\", \"b\", \"a\"}, a list of 3 or 4 numbers, or a colour's name";
@@ -584,6 +607,20 @@ const ValueType& ColorValueType() {
     made.write = [](const void* value, ContentWriter&) -> Json {
       return content::WriteColor(*static_cast<const glm::vec4*>(value));
     };
+    return made;
+  }();
+  return type;
+}
+
+const ValueType& TextSizeValueType() {
+  static const ValueType type = [] {
+    ValueType made;
+    made.kind = FieldKind::Int;  // a number where it is edited and written; a name is read only
+    made.expected = "a text size";
+    made.read = [](const Json& json, void* value, ContentReader& reader) {
+      content::ReadTextSize(json, *static_cast<int*>(value), reader);
+    };
+    made.write = [](const void* value, ContentWriter&) -> Json { return *static_cast<const int*>(value); };
     return made;
   }();
   return type;

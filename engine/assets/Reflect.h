@@ -165,6 +165,8 @@ void ReadFloats(const Json& json, float* values, int count, ContentReader& reade
 void ReadColor(const Json& json, glm::vec4& value, ContentReader& reader);
 void ReadRotation(const Json& json, glm::quat& value, ContentReader& reader);
 void ReadLayerMask(const Json& json, uint32_t& value, ContentReader& reader);
+// An integer, or a name of the type scale (ColorNames.h).
+void ReadTextSize(const Json& json, int& value, ContentReader& reader);
 Json WriteColor(const glm::vec4& value);
 Json WriteLayerMask(uint32_t value);
 int ReadEnum(const Json& json, const std::vector<std::string>& names, ContentReader& reader);
@@ -507,6 +509,8 @@ const ValueType& ValueTypeOf() {
 const ValueType& ColorValueType();
 // The layer-mask kind for a plain uint32_t of layer bits.
 const ValueType& LayerMaskValueType();
+// A text's size in pixels: an integer, or a size's name from the type scale.
+const ValueType& TextSizeValueType();
 
 template <class T>
 class Reflector {
@@ -523,6 +527,11 @@ class Reflector {
     requires std::is_base_of_v<B, T>
   FieldInfo& Color(std::string name, glm::vec4 B::*member) {
     return Add(std::move(name), &ColorValueType(), member);
+  }
+  template <class B>
+    requires std::is_base_of_v<B, T>
+  FieldInfo& TextSize(std::string name, int B::*member) {
+    return Add(std::move(name), &TextSizeValueType(), member);
   }
   template <class B>
     requires std::is_base_of_v<B, T>

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/render/Color.h"
 #include "engine/services/AnalyticsSink.h"
 #include "engine/services/PublisherLevel.h"
 
@@ -32,7 +33,8 @@ class GameManager : public sf::Component {
   static inline bool canPlayHaptic = false;
 
   GameMode gameMode = GameMode::mergeMode;
-  std::vector<glm::vec4> bgColors;                  // one per item type
+  // One per item type: a piece's badge and the weapon cell behind it (palette names in content).
+  std::vector<sf::Color> bgColors;
   std::vector<sf::Material*> monsterMaterials;
 
   void ChangeGameMode(GameMode mode) { gameMode = mode; }

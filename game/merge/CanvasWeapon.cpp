@@ -18,7 +18,7 @@ void CanvasWeapon::UnlockWeapon(int level) {
   }
   const GameManager* game = GameManager::instance.Get();
   if (bg && game != nullptr && level >= 0 && level < static_cast<int>(game->bgColors.size())) {
-    bg->color = game->bgColors[static_cast<size_t>(level)];
+    bg->color = game->bgColors[static_cast<size_t>(level)].vec4();
   }
   if (level >= 0 && level < static_cast<int>(weaponList.size()) && weaponList[static_cast<size_t>(level)]) {
     weaponList[static_cast<size_t>(level)]->SetActive(true);

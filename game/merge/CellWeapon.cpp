@@ -13,7 +13,7 @@ void CellWeapon::ChangePlayerWeapon(MergeItem::ItemType type) {
   MergeManager::ArmAvatar(number);
   const GameManager* game = GameManager::instance.Get();
   if (bg && game != nullptr && number >= 0 && number < static_cast<int>(game->bgColors.size())) {
-    bg->color = game->bgColors[static_cast<size_t>(number)];
+    bg->color = game->bgColors[static_cast<size_t>(number)].vec4();
   }
   SA::SaveData.weaponLevel = number;
   TutorialScript::WeaponCellFilled();

@@ -7,17 +7,30 @@
 namespace stickfall {
 namespace {
 
-bool FromShippedPalette(std::string_view name, glm::vec4& color) {
-  // The palette's own colours are numbers: a name read while it loads finds nothing, rather
-  // than loading it again from inside itself.
+const Palette* ShippedPalette() {
+  // The palette's own colours and sizes are numbers: a name read while it loads finds nothing,
+  // rather than loading it again from inside itself.
   static bool loading = false;
-  if (loading || !sf::Engine::Exists()) return false;
+  if (loading || !sf::Engine::Exists()) return nullptr;
   loading = true;
   const Palette* palette = sf::Engine::Get().resources.Load<Palette>(Palette::kPath);
   loading = false;
+  return palette;
+}
+
+bool ColorFromShippedPalette(std::string_view name, glm::vec4& color) {
+  const Palette* palette = ShippedPalette();
   const glm::vec4* found = palette != nullptr ? palette->Find(name) : nullptr;
   if (found == nullptr) return false;
   color = *found;
+  return true;
+}
+
+bool SizeFromShippedPalette(std::string_view name, int& size) {
+  const Palette* palette = ShippedPalette();
+  const int* found = palette != nullptr ? palette->FindSize(name) : nullptr;
+  if (found == nullptr) return false;
+  size = *found;
   return true;
 }
 
@@ -30,6 +43,16 @@ const glm::vec4* Palette::Find(std::string_view name) const {
   return nullptr;
 }
 
-void Palette::UseForColorNames() { sf::content::SetColorNames(&FromShippedPalette); }
+const int* Palette::FindSize(std::string_view name) const {
+  for (const TextSize& step : sizes) {
+    if (step.name == name) return &step.size;
+  }
+  return nullptr;
+}
+
+void Palette::UseForColorNames() {
+  sf::content::SetColorNames(&ColorFromShippedPalette);
+  sf::content::SetTextSizeNames(&SizeFromShippedPalette);
+}
 
 }  // namespace stickfall

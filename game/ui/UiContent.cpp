@@ -97,26 +97,41 @@ void Reflect<stickfall::Palette::Swatch>(Reflector<stickfall::Palette::Swatch>& 
   r.Color("color", &stickfall::Palette::Swatch::color);
 }
 
+template <>
+void Reflect<stickfall::Palette::TextSize>(Reflector<stickfall::Palette::TextSize>& r) {
+  r.Field("name", &stickfall::Palette::TextSize::name);
+  r.Field("size", &stickfall::Palette::TextSize::size).Range(1, 512);
+}
+
 namespace {
-// Content names the colours, so each name is given once: a second one would never be found.
-void CheckSwatchNames(const std::vector<stickfall::Palette::Swatch>& colors, ContentReader& reader) {
-  for (size_t i = 0; i < colors.size(); ++i) {
+// Content names the colours and sizes, so each name is given once: a second one would never be
+// found.
+template <class Entry>
+void CheckNames(const std::vector<Entry>& entries, const char* what, ContentReader& reader) {
+  for (size_t i = 0; i < entries.size(); ++i) {
     const auto at = reader.At(i);
     const auto name = reader.At("name");
-    if (colors[i].name.empty()) reader.Fail("a colour needs a name");
+    if (entries[i].name.empty()) reader.Fail(std::string("a ") + what + " needs a name");
     for (size_t k = 0; k < i; ++k) {
-      if (colors[k].name == colors[i].name) {
-        reader.Fail("the name \"" + colors[i].name + "\" is given to colour " + std::to_string(k) +
-                    " already");
+      if (entries[k].name == entries[i].name) {
+        reader.Fail("the name \"" + entries[i].name + "\" is given to " + what + " " +
+                    std::to_string(k) + " already");
       }
     }
   }
+}
+void CheckSwatchNames(const std::vector<stickfall::Palette::Swatch>& colors, ContentReader& reader) {
+  CheckNames(colors, "colour", reader);
+}
+void CheckSizeNames(const std::vector<stickfall::Palette::TextSize>& sizes, ContentReader& reader) {
+  CheckNames(sizes, "size", reader);
 }
 }  // namespace
 
 template <>
 void Reflect<stickfall::Palette>(Reflector<stickfall::Palette>& r) {
   r.Field("colors", &stickfall::Palette::colors).Check(&CheckSwatchNames);
+  r.Field("sizes", &stickfall::Palette::sizes).Check(&CheckSizeNames);
 }
 
 template <>

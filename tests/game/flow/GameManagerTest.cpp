@@ -102,7 +102,7 @@ TEST_F(GameFlow, TheLookupTablesComeFromContent) {
   ASSERT_NE(managers, nullptr);
   const auto* manager = managers->Instantiate()->GetComponent<GameManager>();
   ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(manager->bgColors, (std::vector<glm::vec4>{{1, 0, 0, 1}}));
+  EXPECT_EQ(manager->bgColors, (std::vector<sf::Color>{{1, 0, 0, 1}}));
   EXPECT_EQ(manager->monsterMaterials, (std::vector<sf::Material*>{red, red}));
 }
 

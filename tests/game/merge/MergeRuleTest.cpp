@@ -122,7 +122,7 @@ TEST_F(MergeRule, TheFirstType3IsAnnouncedOnceAndType8PiecesDoNotMerge) {
   EXPECT_EQ(screen_->weaponLevelText->text, "Level 3");
   EXPECT_TRUE(screen_->weaponList[2]->activeSelf());
   EXPECT_FALSE(screen_->weaponList[0]->activeSelf());
-  EXPECT_EQ(screen_->bg->color, game->bgColors[2]);
+  EXPECT_EQ(screen_->bg->color, game->bgColors[2].vec4());
   EXPECT_EQ(SA::SaveData.unlockLevel, 2);
 
   PanelManager::manager->Activate(PanelType::weapon, false);
@@ -177,7 +177,7 @@ TEST_F(MergeRule, OtherPiecesChangePlacesWithTheWeaponWhateverTheirTypes) {
     EXPECT_EQ(PieceIn(5), weapon);
     EXPECT_TRUE(weapon->canDragging);
     EXPECT_EQ(SA::SaveData.weaponLevel, c.dragged);
-    EXPECT_EQ(background->color, game->bgColors[static_cast<size_t>(c.dragged)]);
+    EXPECT_EQ(background->color, game->bgColors[static_cast<size_t>(c.dragged)].vec4());
     EXPECT_EQ(SA::SaveData.Items[5], (WeaponItems{true, 5, c.weapon}));
 
     // The former weapon, released over a piece of another type, goes back to cell 5.

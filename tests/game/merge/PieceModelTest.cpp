@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/ColorNames.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Resources.h"
@@ -30,7 +31,10 @@ class PieceModels : public ::testing::Test, public GameFixture {
         if (component["type"] != "GameManager") continue;
         std::vector<sf::Color> colors;
         for (const sf::Json& c : component["fields"]["bgColors"]) {
-          colors.emplace_back(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>());
+          // The scene names them from the palette.
+          glm::vec4 color{0};
+          EXPECT_TRUE(c.is_string() && sf::content::FindColorName(c.get<std::string>(), color)) << c.dump();
+          colors.emplace_back(color);
         }
         return colors;
       }

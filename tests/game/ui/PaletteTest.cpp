@@ -1,7 +1,9 @@
-// The interface's colours by name: a colour field that names a palette colour takes its numbers
-// when the file is read; a name the palette lacks, or a palette naming one colour twice, is a
-// problem of `stickfall assets check` with its file and JSON path; and the shipped panels give
-// their colours by name only.
+// The interface's colours and type scale by name: a colour field or text size that names a
+// palette entry takes its value when the file is read; a name the palette lacks, or a palette
+// naming one entry twice, is a problem of `stickfall assets check` with its file and JSON path;
+// and the shipped interface gives its colours and sizes by name only.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -75,48 +77,118 @@ TEST_F(PaletteTest, ANamedColourReadsAsThePalettesAndAnUnknownNameIsReportedAndK
                          "name, got the text \"Go Gren\"");
 }
 
-TEST_F(PaletteTest, APaletteNamingAColourTwiceOrNotAtAllIsReported) {
+TEST_F(PaletteTest, APaletteNamingAColourOrSizeTwiceOrNotAtAllIsReported) {
   Write("UI/Palette.json", R"({"kind": "settings", "type": "Palette", "fields": {"colors": [
       {"name": "Dim", "color": [0, 0, 0, 0.6]},
       {"name": "", "color": [1, 1, 1, 1]},
-      {"name": "Dim", "color": [0, 0, 0, 0.5]}]}})");
+      {"name": "Dim", "color": [0, 0, 0, 0.5]}],
+      "sizes": [{"name": "Body", "size": 40}, {"name": "Body", "size": 36}, {"name": "Huge", "size": 900}]}})");
   const std::vector<std::string> problems = sf::AssetChecker::CheckFolder(engine, folder, "UI");
   const std::string file = folder.filename().string() + "/UI/Palette.json";
   EXPECT_EQ(problems, (std::vector<std::string>{
                           file + ": /fields/colors/1/name: a colour needs a name",
                           file + ": /fields/colors/2/name: the name \"Dim\" is given to colour 0 "
                                  "already",
+                          file + ": /fields/sizes/2/size: expected an integer from 1 to 512 (kept "
+                                 "at 512), got the number 900",
+                          file + ": /fields/sizes/1/name: the name \"Body\" is given to size 0 "
+                                 "already",
                       }));
 }
 
-// Every image and text of the shipped panels takes its colour from the palette, and every name
-// they use is in it: one place to change the look of all of them.
-TEST_F(PaletteTest, TheShippedPanelsGiveTheirColoursByPaletteNames) {
+// Everything a player reads as interface takes its colour and its text size by name: the
+// panels' images and texts, the board's cells and the pieces' badges drawn in the world, the
+// piece colours the weapon cell takes, and the floating hit numbers. Every file of the shipped
+// content is looked at, so a new panel is held to it too; one place changes the look of all.
+TEST_F(PaletteTest, TheShippedInterfaceGivesItsColoursAndTextSizesByPaletteNames) {
   const Palette* palette = engine.resources.Load<Palette>(Palette::kPath);
   ASSERT_NE(palette, nullptr);
-  for (const char* path : {"Scenes/Game.json", "Scenes/Boot.json", "UI/Alert Panel.json",
-                           "Shooting/Shooting Interface.json"}) {
+  int colours = 0;
+  int sizes = 0;
+  std::vector<std::string> seen;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sf::Resources::Root())) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string path = std::filesystem::relative(entry.path(), sf::Resources::Root()).string();
     SCOPED_TRACE(path);
-    std::ifstream file(sf::Resources::Root() / path);
+    std::ifstream file(entry.path());
     const sf::Json json = sf::Json::parse(file);
-    int named = 0;
+    const auto colour = [&](const sf::Json& value) {
+      EXPECT_TRUE(value.is_string()) << "a colour given as numbers: " << value.dump();
+      if (value.is_string()) {
+        EXPECT_NE(palette->Find(value.get<std::string>()), nullptr) << value.dump();
+      }
+      ++colours;
+      if (seen.empty() || seen.back() != path) seen.push_back(path);
+    };
     std::vector<const sf::Json*> open{&json};
     while (!open.empty()) {
       const sf::Json& node = *open.back();
       open.pop_back();
-      if (node.is_object() && (node.value("type", "") == "Image" || node.value("type", "") == "Text") &&
-          node.contains("fields") && node["fields"].contains("color")) {
-        const sf::Json& color = node["fields"]["color"];
-        ASSERT_TRUE(color.is_string()) << "a colour given as numbers: " << color.dump();
-        EXPECT_NE(palette->Find(color.get<std::string>()), nullptr) << color.dump();
-        ++named;
+      if (node.is_object() && node.contains("fields") && node["fields"].is_object()) {
+        const std::string type = node.value("type", "");
+        const sf::Json& fields = node["fields"];
+        if ((type == "Image" || type == "Text") && fields.contains("color")) colour(fields["color"]);
+        if (type == "GameManager") {
+          for (const sf::Json& each : fields["bgColors"]) colour(each);
+        }
+        if (type == "DamageIndicator") {
+          for (const sf::Json& each : fields["colors"]) colour(each["color"]);
+        }
+        if (type == "Text") {
+          for (const char* field : {"fontSize", "resizeTextMinSize", "resizeTextMaxSize"}) {
+            if (!fields.contains(field)) continue;
+            const sf::Json& size = fields[field];
+            ASSERT_TRUE(size.is_string()) << field << " given as a number: " << size.dump();
+            EXPECT_NE(palette->FindSize(size.get<std::string>()), nullptr) << size.dump();
+            ++sizes;
+          }
+        }
       }
       if (node.is_structured()) {
         for (const sf::Json& child : node) open.push_back(&child);
       }
     }
-    EXPECT_GT(named, 0);
   }
+  // The scan reached the files that hold them (a moved folder would pass with nothing looked at).
+  for (const char* path : {"Scenes/Game.json", "Scenes/Boot.json", "UI/Alert Panel.json",
+                           "Merge/Cell.json", "Merge/Board.json", "Merge/Pieces/Type 8.json",
+                           "World/Floating Numbers.json"}) {
+    EXPECT_NE(std::find(seen.begin(), seen.end(), path), seen.end()) << path;
+  }
+  EXPECT_GT(sizes, 50);
+}
+
+// A text size named in content takes the scale's size when the file is read; an unknown name is
+// reported with its JSON path and keeps the text's own size.
+TEST_F(PaletteTest, ANamedTextSizeReadsAsTheScalesAndAnUnknownNameIsReported) {
+  Write("UI/Palette.json", R"({"kind": "settings", "type": "Palette", "fields": {
+      "colors": [{"name": "Dim", "color": [0, 0, 0, 0.6]}],
+      "sizes": [{"name": "Body", "size": 36}, {"name": "Smallest", "size": 10}]}})");
+  Write("Panels/Label.json", R"({"kind": "template", "root": {"name": "Label", "components": [
+      {"type": "RectTransform"},
+      {"type": "Text", "fields": {"fontSize": "Body", "resizeTextForBestFit": true,
+                                  "resizeTextMinSize": "Smallest", "resizeTextMaxSize": "Bod"}}]}})");
+  const std::filesystem::path previous = sf::Resources::Root();
+  sf::Resources::SetRoot(folder);
+  sf::Text* text = nullptr;
+  {
+    sf::LogCapture log;
+    sf::ObjectTemplate* made = engine.resources.Load<sf::ObjectTemplate>("Panels/Label");
+    ASSERT_NE(made, nullptr);
+    text = made->Instantiate()->GetComponent<sf::Text>();
+  }
+  const std::vector<std::string> problems = sf::AssetChecker::CheckFolder(engine, folder, "Panels");
+  sf::Resources::SetRoot(previous);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->fontSize, 36);
+  EXPECT_EQ(text->resizeTextMinSize, 10);
+  EXPECT_EQ(text->resizeTextMaxSize, 40) << "an unknown name keeps the text's own size";
+  const std::string file = folder.filename().string() + "/Panels/Label.json";
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          file + ": /root/components/1/fields/resizeTextMaxSize: expected a text "
+                                 "size: an integer or the name of a size of the type scale, got "
+                                 "the text \"Bod\"",
+                      }));
 }
 
 }  // namespace
