@@ -122,6 +122,12 @@ int main(int argc, char** argv) {
       ->check([](const std::string& name) {
         return sf::DeviceProfile::Find(name) != nullptr ? std::string() : "unknown device " + name;
       });
+  int windowFraction = 0;
+  cli.add_option("--window-fraction", windowFraction,
+                     "N: with a phone's screen (--device, autoplay), open the window at exactly 1/N "
+                     "of it, whatever the desktop's size (pictures of its own shape)")
+          ->check(CLI::Range(1, 8))
+          ->excludes(headlessFlag);
   bool watchContent = false;
   CLI::Option* watchFlag = cli.add_flag("--watch-content", watchContent,
                                         "Reload content files edited while the game runs (development)");
@@ -258,6 +264,14 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (windowFraction > 0 && (device == nullptr || device->width % windowFraction != 0 ||
+                             device->height % windowFraction != 0)) {
+    std::fprintf(stderr, "--window-fraction %d: %s\n", windowFraction,
+                 device == nullptr ? "needs a phone's screen (--device or autoplay)"
+                                   : ("does not divide " + std::to_string(device->width) + "x" +
+                                      std::to_string(device->height) + " evenly").c_str());
+    return 1;
+  }
   if (sceneName.empty()) {
     // The game: the boot scene, then the game scene once loading is done.
     if (!session.Start()) return 1;
@@ -339,6 +353,7 @@ int main(int argc, char** argv) {
                                 : fixedStep || !recordFile.empty() || drawsOffscreen ? 1.0 / 60.0
                                                                    : 0.0;
     options.device = device;
+    options.window.fitFraction = windowFraction;
     options.forwardInput = !replaying;
     options.paced = !drawsOffscreen;  // nobody watches: as fast as the frames are drawn
     // A recording must replay as played: nothing may change the game behind its input (and

@@ -116,6 +116,7 @@ const GlMesh* GlMeshCache::Get(const sf::Mesh& mesh) {
     return found->second.indexCount > 0 ? &found->second : nullptr;
   }
   GlMesh& gl = _meshes[&mesh];
+  gl.serial = static_cast<uint32_t>(_meshes.size());
   if (mesh.indices.size() < 3 || mesh.positions.empty()) return nullptr;
 
   struct Vertex {

@@ -19,6 +19,9 @@ struct GlMesh {
   unsigned vertexBuffer = 0;
   unsigned indexBuffer = 0;
   int indexCount = 0;
+  // The order of its upload: meshes are first drawn in the scene's order, so this is the same
+  // on every run, where the mesh's address is not.
+  uint32_t serial = 0;
 };
 
 // Meshes are uploaded the first time they are drawn and kept until the renderer goes: the
@@ -33,6 +36,11 @@ class GlMeshCache {
 
   // nullptr for a mesh without triangles.
   const GlMesh* Get(const sf::Mesh& mesh);
+  // The mesh's GlMesh::serial, uploading it first if it is new; 0 for a mesh without triangles.
+  uint32_t Serial(const sf::Mesh& mesh) {
+    const GlMesh* gl = Get(mesh);
+    return gl != nullptr ? gl->serial : 0;
+  }
   size_t size() const { return _meshes.size(); }
 
   // Coarse stand-ins for a skinned figure seen from afar, with the same bones and bind poses so

@@ -201,11 +201,13 @@ void GlRenderer::CollectScene() {
       }
       // A figure's mesh shown at rest (a boss's holders) takes the stand-ins of skinned ones.
       if (mesh->skinned()) mesh = &_meshes.LowDetail(*mesh, DetailLevel(box));
-      _items.push_back({mesh, meshRenderer, false, transparent});
+      _items.push_back({mesh, meshRenderer, false, transparent, _meshes.Serial(*mesh),
+                        static_cast<uint32_t>(_items.size())});
     } else if (auto* skinned = dynamic_cast<const sf::SkinnedMeshRenderer*>(renderer)) {
       // Culled, and given its detail level, once it is posed (AddSkinned).
       if (skinned->sharedMesh == nullptr) continue;
-      _items.push_back({skinned->sharedMesh, skinned, true, ColorOf(*skinned).a < 0.999f});
+      _items.push_back({skinned->sharedMesh, skinned, true, ColorOf(*skinned).a < 0.999f, 0,
+                        static_cast<uint32_t>(_items.size())});
     }
   }
   for (const sf::ParticleSystem* particles : sf::ParticleSystem::Enabled()) {
@@ -224,11 +226,14 @@ void GlRenderer::CollectScene() {
 }
 
 void GlRenderer::BuildBatches() {
-  // Opaque before transparent; within each, plain meshes by mesh, then the skinned figures.
+  // Opaque before transparent; within each, plain meshes by mesh, then the skinned figures, each
+  // kind in the scene's order: a total order that does not hang on where anything was allocated,
+  // so two runs of one game draw (and blend) in the same order.
   std::sort(_items.begin(), _items.end(), [](const MeshItem& a, const MeshItem& b) {
     if (a.transparent != b.transparent) return b.transparent;
     if (a.skinned != b.skinned) return b.skinned;
-    return std::less<const sf::Mesh*>()(a.mesh, b.mesh);
+    if (a.group != b.group) return a.group < b.group;
+    return a.order < b.order;
   });
   _batches.clear();
   _instances.clear();

@@ -84,6 +84,11 @@ class GlRenderer : public sf::EngineSystem {
     const sf::Renderer* renderer;
     bool skinned;
     bool transparent;
+    // The draw order's keys: the plain mesh's upload serial (0 for figures, which are not
+    // grouped), then the place in the scene's list. Addresses would order them differently
+    // from run to run, and with them the blending of overlapping shadows and glass.
+    uint32_t group;
+    uint32_t order;
   };
   // Plain renderers that share a mesh: instances [first, first + count).
   struct Batch {

@@ -20,8 +20,12 @@ void SpriteAtlas::Init(const std::filesystem::path& root) {
   _missing.reserve(16);
   glGenTextures(1, &_texture);
   glBindTexture(GL_TEXTURE_2D, _texture);
+  // Cleared, not left as the driver's memory: the mipmaps average the space between and below
+  // the pictures into their edges, and that must be the same on every run for the same pictures.
+  const std::vector<uint8_t> clear(static_cast<size_t>(kTextureSize) * kTextureSize * 4, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
+               GL_UNSIGNED_BYTE, clear.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

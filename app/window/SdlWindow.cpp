@@ -72,7 +72,9 @@ bool SdlWindow::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
   glm::ivec2 size = options.size;
-  if (options.fitSize.x > 0 && options.fitSize.y > 0) {
+  if (options.fitSize.x > 0 && options.fitSize.y > 0 && options.fitFraction > 0) {
+    size = options.fitSize / options.fitFraction;
+  } else if (options.fitSize.x > 0 && options.fitSize.y > 0) {
     SDL_Rect usable{0, 0, 1280, 800};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
       usable = {0, 0, 1280, 800};

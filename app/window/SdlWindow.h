@@ -34,6 +34,9 @@ struct WindowOptions {
   // When set, the window takes this aspect instead, as large as the desktop has room for and
   // never larger than this (a phone profile's screen).
   glm::ivec2 fitSize{0};
+  // With fitSize: the window is exactly fitSize / fitFraction whatever the desktop's room, so a
+  // picture of it has the phone's own shape, each of its pixels a whole number of the phone's.
+  int fitFraction = 0;
   bool resizable = true;
   int vSyncCount = 1;
 };
