@@ -29,6 +29,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/framework/GameSession.h"
 #include "game/framework/SA.h"
 
@@ -42,10 +43,16 @@ struct Reading {
   double heapMb = 0;  // in use, without the blocks malloc maps apart (mostly Bullet's pools)
   double freeMb = 0;  // kept by malloc, free
   double rssMb = 0;   // resident
+  int colliders = 0;  // in the physics world
+  int units = 0;      // broad-phase entries in the physics world
 };
 
-Reading Read() {
+Reading Read(const sf::PhysicsWorld* world) {
   Reading reading;
+  if (world != nullptr) {
+    reading.colliders = world->colliderCount();
+    reading.units = world->unitCount();
+  }
   reading.objects = static_cast<double>(sf::ObjectTable::LiveCount());
   reading.rssMb = stickfall::ResidentMegabytes();
 #if defined(__GLIBC__)
@@ -66,7 +73,7 @@ class WatchingAutopilot : public sf::InputSource {
     if (inPlay && !_wasInPlay) {
       const int level = stickfall::SA::SaveData.level + 1;
       if (level >= 1 && static_cast<size_t>(level) < atStart.size() && !_read[level]) {
-        atStart[level] = Read();
+        atStart[level] = Read(sf::Engine::Get().FindSystem<sf::PhysicsWorld>());
         _read[level] = true;
       }
     }
@@ -124,22 +131,22 @@ void BM_MemoryOverLevels(benchmark::State& state) {
     if (auto* ragdoll = engine.resources.Load<sf::ObjectTemplate>("Enemies/Stickman Ragdoll")) {
       constexpr int kMade = 100;
       std::vector<sf::SceneObject*> made;
-      const Reading before = Read();
+      const Reading before = Read(nullptr);
       for (int i = 0; i < kMade; ++i) {
         made.push_back(ragdoll->Instantiate(nullptr));
         made.back()->SetActive(false);
       }
-      const Reading after = Read();
+      const Reading after = Read(nullptr);
       for (sf::SceneObject* object : made) engine.DestroyImmediate(object);
       state.counters["ragdoll_objects"] = (after.objects - before.objects) / kMade;
       state.counters["ragdoll_kb"] = (after.heapMb - before.heapMb) * 1024 / kMade;
     }
     if (std::getenv("STICKFALL_MEMORY_TABLE") != nullptr) {
-      std::fprintf(stderr, "level,objects,heap_mb,free_mb,rss_mb\n");
+      std::fprintf(stderr, "level,objects,heap_mb,free_mb,rss_mb,colliders,units\n");
       for (int level = 1; level <= levels; ++level) {
         const Reading& r = watching.atStart[static_cast<size_t>(level)];
-        std::fprintf(stderr, "%d,%.0f,%.3f,%.3f,%.1f\n", level, r.objects, r.heapMb, r.freeMb,
-                     r.rssMb);
+        std::fprintf(stderr, "%d,%.0f,%.3f,%.3f,%.1f,%d,%d\n", level, r.objects, r.heapMb,
+                     r.freeMb, r.rssMb, r.colliders, r.units);
       }
     }
   }

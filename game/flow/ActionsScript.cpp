@@ -5,11 +5,20 @@
 namespace stickfall {
 
 void ActionsScript::OnStart() {
-  GameManager::onStart.Add(this, [this] { OnStartEvent(); });
-  GameManager::onPlay.Add(this, [this] { OnPlay(); });
-  GameManager::onEnd.Add(this, [this] { OnEnd(); });
-  GameManager::onWin.Add(this, [this] { OnWin(); });
-  GameManager::onLose.Add(this, [this] { OnLose(); });
+  _relays[0] = GameManager::onStart.Add(this, [this] { OnStartEvent(); });
+  _relays[1] = GameManager::onPlay.Add(this, [this] { OnPlay(); });
+  _relays[2] = GameManager::onEnd.Add(this, [this] { OnEnd(); });
+  _relays[3] = GameManager::onWin.Add(this, [this] { OnWin(); });
+  _relays[4] = GameManager::onLose.Add(this, [this] { OnLose(); });
+}
+
+void ActionsScript::OnDestroy() {
+  if (_relays[0] == 0) return;  // never started
+  GameManager::onStart.Remove(_relays[0]);
+  GameManager::onPlay.Remove(_relays[1]);
+  GameManager::onEnd.Remove(_relays[2]);
+  GameManager::onWin.Remove(_relays[3]);
+  GameManager::onLose.Remove(_relays[4]);
 }
 
 }  // namespace stickfall

@@ -8,9 +8,11 @@ namespace stickfall {
 // Hands the game manager's five game-wide lists on to lists bound in content, so a scene object
 // can react to the level's start, play and end without code of its own.
 //
-// The relays are added with this component as their owner and never removed: the game manager's
-// lists outlive the scene, and a list skips a handler whose owner is gone, so a relay of an
-// unloaded scene is never called.
+// The relays are added with this component as their owner, so a list that runs after the
+// component is gone skips them; they are also taken off the lists when the component goes. The
+// game manager's lists outlive every level, and a list drops a dead owner's handler only when it
+// runs: the lists that never run (onEnd, onWin and onLose are not raised today) would otherwise
+// keep every level's relays, five for each level's script.
 class ActionsScript : public sf::Component {
  public:
   sf::Event<> onStart;
@@ -20,12 +22,16 @@ class ActionsScript : public sf::Component {
   sf::Event<> onLose;
 
   void OnStart() override;
+  void OnDestroy() override;
 
   void OnStartEvent() { onStart.Invoke(); }
   void OnPlay() { onPlay.Invoke(); }
   void OnEnd() { onEnd.Invoke(); }
   void OnWin() { onWin.Invoke(); }
   void OnLose() { onLose.Invoke(); }
+
+ private:
+  sf::SubscriptionId _relays[5] = {};  // 0: not added
 };
 
 }  // namespace stickfall
