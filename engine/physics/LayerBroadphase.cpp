@@ -10,6 +10,7 @@ namespace {
 // How far a leaf reaches beyond its entry's bounds, so small moves (a body settling, jitter on
 // the ground) change no tree and look for no pairs.
 constexpr btScalar kLeafMargin = 0.05f;
+constexpr btScalar kLeadMoves = 2;
 
 int TreeOf(int group) {
   const auto bits = static_cast<uint32_t>(group);
@@ -94,11 +95,15 @@ void LayerBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispat
 void LayerBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin,
                               const btVector3& aabbMax, btDispatcher*) {
   auto& proxy = *static_cast<Proxy*>(base);
+  // How far the bounds moved since they were last set (a step or a frame): a leaf that must move
+  // reaches that much further ahead twice over, so an entry moving steadily (a body riding the
+  // ground, a walking monster's part) changes its tree every few moves instead of every other.
+  const btVector3 moved = ((aabbMin + aabbMax) - (proxy.m_aabbMin + proxy.m_aabbMax)) * 0.5f;
   proxy.m_aabbMin = aabbMin;
   proxy.m_aabbMax = aabbMax;
   btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
   // False while the bounds stay inside the fattened leaf: its pairs are still the right ones.
-  if (!_trees[proxy.tree].update(proxy.leaf, volume, kLeafMargin)) return;
+  if (!_trees[proxy.tree].update(proxy.leaf, volume, moved * kLeadMoves, kLeafMargin)) return;
   _moved = true;
   FindPairs(proxy);
 }
