@@ -65,6 +65,14 @@ TEST_F(CommandLine, RefusalsSayWhatIsWrongWithTheirExitCode) {
        "--frames: expected a frame count from 0 to 18446744073709551615"},
       {{"--headless", "--frames", "3", "--screenshot", "1:never.png"}, 108,
        "--headless excludes --screenshot"},
+      // A window of an exact share of the phone's screen: a share the screen divides into, and a
+      // phone to take it of (the window's own screen has no profile size).
+      {{"--frames", "1", "--device", "phone-1080x2340", "--window-fraction", "7"}, 1,
+       "--window-fraction 7: does not divide 1080x2340 evenly"},
+      {{"--frames", "1", "--window-fraction", "2"}, 1,
+       "--window-fraction 2: needs a phone's screen (--device or autoplay)"},
+      {{"--headless", "--frames", "1", "--window-fraction", "2"}, 108,
+       "--headless excludes --window-fraction"},
       {{"save", "frob"}, 105, "save: unknown sub-command \"frob\"; expected show, check, set or reset"},
       {{"save"}, 105, "save: name a sub-command: show, check, set or reset"},
       {{"save", "set", "coins=-5"}, 2,
