@@ -10,6 +10,7 @@
 
 #include "app/inspector/ContentOrigin.h"
 #include "engine/assets/AssetWatcher.h"
+#include "engine/assets/ColorNames.h"
 #include "engine/assets/ContentFiles.h"
 #include "engine/assets/ContentLayout.h"
 #include "engine/assets/ContentTypes.h"
@@ -94,9 +95,61 @@ sf::Json Tidy(const sf::Json* existing, const sf::Json& value) {
   return value;
 }
 
-// `value` in the shape the file already uses for it: a colour as a list when the file lists it,
-// a rotation as a quaternion only when the file holds one. A record changed in one place writes
-// only the members whose value the edit changed, so the rest of the file's group stays as it is.
+// True when the file names a palette colour or a size of the type scale where `value` (as the
+// live object writes it: a colour's four channels, a size's integer) is still that entry's.
+bool StillNamed(const sf::Json& existing, const sf::Json& value) {
+  if (!existing.is_string()) return false;
+  const std::string& name = existing.get_ref<const std::string&>();
+  if (value.is_number_integer()) {
+    int size = 0;
+    return sf::content::FindTextSizeName(name, size) && value.get<int64_t>() == size;
+  }
+  if (!value.is_object() || value.size() != 4) return false;
+  glm::vec4 color;
+  if (!sf::content::FindColorName(name, color)) return false;
+  const char* channels[] = {"r", "g", "b", "a"};
+  for (int i = 0; i < 4; ++i) {
+    if (!value.contains(channels[i]) || !value[channels[i]].is_number() ||
+        value[channels[i]].get<float>() != color[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// `value` written over what the file has there, member by member and element by element: a
+// palette name stays while its value is unchanged (numbers in its place would cut the file off
+// from the palette, so an edited palette would no longer reach it), and a colour stays a list
+// where the file lists it. Elements are matched by index, which is sound even when the edit
+// moved them: a name is kept only where it reads back as exactly the value.
+sf::Json Kept(const sf::Json* existing, const sf::Json& value) {
+  if (existing == nullptr) return value;
+  if (StillNamed(*existing, value)) return *existing;
+  if (value.is_object() && value.contains("r") && value.contains("a") && existing->is_array()) {
+    sf::Json list = sf::Json::array({value["r"], value["g"], value["b"]});
+    if (existing->size() == 4 || value["a"].get<float>() != 1.0f) list.push_back(value["a"]);
+    return list;
+  }
+  if (value.is_array() && existing->is_array()) {
+    sf::Json out = sf::Json::array();
+    for (size_t i = 0; i < value.size(); ++i) {
+      out.push_back(Kept(i < existing->size() ? &(*existing)[i] : nullptr, value[i]));
+    }
+    return out;
+  }
+  if (value.is_object() && existing->is_object()) {
+    sf::Json out = sf::Json::object();
+    for (const auto& [key, member] : value.items()) {
+      out[key] = Kept(existing->contains(key) ? &(*existing)[key] : nullptr, member);
+    }
+    return out;
+  }
+  return value;
+}
+
+// `value` in the shape the file already uses for it (see Kept); a rotation is a quaternion only
+// when the file holds one. A record changed in one place writes only the members whose value the
+// edit changed, so the rest of the file's group stays as it is.
 sf::Json Shaped(const sf::Json* existing, const sf::Json& before, const sf::Json& value) {
   if (value.is_object() && before.is_object() && existing != nullptr && existing->is_object() &&
       !value.contains("r")) {
@@ -108,13 +161,7 @@ sf::Json Shaped(const sf::Json* existing, const sf::Json& before, const sf::Json
     }
     return merged;
   }
-  if (value.is_object() && value.contains("r") && value.contains("a") && existing != nullptr &&
-      existing->is_array()) {
-    sf::Json list = sf::Json::array({value["r"], value["g"], value["b"]});
-    if (existing->size() == 4 || value["a"].get<float>() != 1.0f) list.push_back(value["a"]);
-    return list;
-  }
-  return value;
+  return Kept(existing, value);
 }
 
 // A rotation edit: Euler degrees, or the quaternion [x, y, z, w] when the file writes one.

@@ -3,6 +3,7 @@
 // file each object came from, so the file's diff is the edit.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "game/framework/GameContent.h"
 #include "game/framework/GameSession.h"
 #include "game/shooting/Pistol.h"
 #include "tests/support/GameFixture.h"
@@ -76,17 +78,29 @@ Diff DiffOf(const std::string& before, const std::string& after) {
   return diff;
 }
 
+// A palette for scenes that name its entries.
+const char* kPalette = R"({"kind": "settings", "type": "Palette", "fields": {
+  "colors": [{"name": "Go Green", "color": [0.2, 0.7, 0.3, 1]}, {"name": "Dim", "color": [0, 0, 0, 0.6]}],
+  "sizes": [{"name": "Body", "size": 28}]}})";
+
 class InspectorModelTest : public ::testing::Test, public sf::test::EngineFixture {
  protected:
-  InspectorModelTest() {
+  InspectorModelTest() : InspectorModelTest(kScene, false) {}
+  // `game`: the game's content types and the palette above, for scenes that use them.
+  InspectorModelTest(const char* scene, bool game) {
     folder = fs::temp_directory_path() / ("stickfall_inspector_" + std::to_string(getpid()));
     fs::remove_all(folder);
     Write("Scenes", R"({"kind": "scenes", "scenes": [{"index": 0, "name": "Test",
                         "scene": "Scenes/Test"}]})");
-    Write("Scenes/Test", kScene);
+    Write("Scenes/Test", scene);
     Write("Props/Lamp", kLamp);
+    if (game) Write("UI/Palette", kPalette);
     sf::Resources::SetRoot(folder);
-    sf::RegisterEngineComponents();
+    if (game) {
+      RegisterGameContent();
+    } else {
+      sf::RegisterEngineComponents();
+    }
     watcher = std::make_unique<sf::AssetWatcher>(engine);
     sf::SceneList::Register(engine.scenes);
     engine.scenes.LoadScene(0);
@@ -258,6 +272,78 @@ TEST_F(InspectorModelTest, EditsFollowTheFieldsRules) {
   ASSERT_TRUE(model.SetField(text, *record.Field("resizeTextForBestFit"), true, problem));
   EXPECT_TRUE(InspectorModel::Shown(record, minSize, text.record));
   EXPECT_FALSE(InspectorModel::Editable(*record.Field("font")));
+}
+
+// A colour or text size the file gives by its palette name keeps the name through a save while
+// its value is still that entry's, even where the save writes the whole list around it; a value
+// edited to other numbers is written as those numbers.
+const char* kNamedScene = R"({"kind": "scene", "objects": [{"name": "Label", "components": [
+  {"type": "Text", "fields": {"text": "hello", "color": "Go Green", "fontSize": "Body"}},
+  {"type": "UIGradientScript", "fields": {"gradient": {"colorKeys": [
+    {"time": 0, "color": "Go Green"}, {"time": 1, "color": "Dim"}]}}}]}]})";
+
+class InspectorPaletteTest : public InspectorModelTest {
+ protected:
+  InspectorPaletteTest() : InspectorModelTest(kNamedScene, true) {}
+};
+
+TEST_F(InspectorPaletteTest, PaletteNamesSurviveASaveWhileTheirValueIsUnchanged) {
+  struct Step {
+    const char* type;
+    const char* field;
+    const char* within;  // where in the field's value the edit goes ("" for the whole value)
+    Json value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;  // edits made before one save
+    std::vector<std::pair<const char*, Json>> expected;  // file pointers and their values after
+  };
+  const char* text = "/objects/0/components/0/fields/";
+  const char* keys = "/objects/0/components/1/fields/gradient/colorKeys/";
+  const auto at = [](const char* base, const char* rest) { return std::string(base) + rest; };
+  const Json red = Json::array({1, 0, 0, 1});
+  const Case cases[] = {
+      {"another field of the same component",
+       {{"Text", "text", "", "bye"}},
+       {{"text", "bye"}, {"color", "Go Green"}, {"fontSize", "Body"}}},
+      {"one member of a list written whole",
+       {{"UIGradientScript", "gradient", "/colorKeys/1/time", 0.5}},
+       {{"1/time", 0.5}, {"0/color", "Go Green"}, {"1/color", "Dim"}, {"color", "Go Green"}}},
+      {"edited away and back to the palette's value",
+       {{"Text", "color", "", red},
+        {"Text", "color", "", Json::array({0.2, 0.7, 0.3, 1})},
+        {"Text", "fontSize", "", 40},
+        {"Text", "fontSize", "", 28}},
+       {{"color", "Go Green"}, {"fontSize", "Body"}}},
+      {"edited to other numbers",
+       {{"Text", "color", "", red}, {"Text", "fontSize", "", 40}},
+       {{"color", Json{{"r", 1}, {"g", 0}, {"b", 0}, {"a", 1}}}, {"fontSize", 40},
+        {"0/color", "Go Green"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Step& step : c.steps) {
+      model.Select(&Find("Label"));
+      for (const InspectorModel::ComponentEntry& entry : model.Components()) {
+        if (entry.typeName != step.type) continue;
+        const sf::FieldInfo& field = *entry.content->record->Field(step.field);
+        Json value = InspectorModel::ValueOf(field, entry.record);
+        value[Json::json_pointer(step.within)] = step.value;
+        std::string problem;
+        EXPECT_TRUE(model.SetField(entry, field, value, problem)) << problem;
+      }
+    }
+    const InspectorModel::SaveReport report = model.SaveToContent();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    const Json file = Json::parse(ReadText(FileOf("Scenes/Test")));
+    for (const auto& [pointer, value] : c.expected) {
+      // Pointers into the gradient's keys start with their index; the rest are the text's.
+      const std::string full = at(std::isdigit(pointer[0]) ? keys : text, pointer);
+      ASSERT_TRUE(file.contains(Json::json_pointer(full))) << full;
+      EXPECT_EQ(file[Json::json_pointer(full)], value) << full;
+    }
+  }
 }
 
 // The designer's case on the shipped content: a weapon's fire interval tuned while the game runs
