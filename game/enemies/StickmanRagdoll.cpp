@@ -93,16 +93,16 @@ sf::Routine StickmanRagdoll::delayDead() {
   }
   // The deadline is kept in game time, so the checks on the way do not make it late.
   const double gone = engine().time.time() + kGoneAfterGrey;
-  // Resting at two checks in a row: a body at the top of a bounce is slow for an instant only.
-  bool restedBefore = false;
+  // Resting at kRestingLooks checks in a row: a body at the top of its climb is slow for an
+  // instant only.
+  int restingLooks = 0;
   while (engine().time.time() + kSettleCheck < gone) {
     co_await sf::WaitSeconds{kSettleCheck};
-    const bool resting = Resting();
-    if (resting && restedBefore) {
+    restingLooks = Resting() ? restingLooks + 1 : 0;
+    if (restingLooks == kRestingLooks) {
       Freeze();
       break;
     }
-    restedBefore = resting;
   }
   co_await sf::WaitSeconds{gone - engine().time.time()};
   // Never enabled again: its bones' collider slots go back to the world's room for the next

@@ -72,11 +72,15 @@ class StickmanRagdoll : public sf::Component {
   // than these, looked at every kSettleCheck seconds once it is grey. A thin forearm lying on
   // the ground rocks at up to about 1.6 rad/s without going anywhere: a lower spin bound left such
   // bodies simulated (and never asleep) for their whole nine seconds. Looked at often, and
-  // frozen once resting at two looks in a row: every step a resting body waits for the next look
-  // costs a full simulation of it, and a field of corpses comes to rest over about a second.
+  // frozen once resting at three looks in a row: every step a resting body waits for the next
+  // look costs a full simulation of it, and a field of corpses comes to rest over about a second.
+  // Three looks span 0.1 s; a body thrown straight up is slower than kRestingSpeed for
+  // 2 x 0.3 / 9.81 = 0.061 s at the top of its climb, and two looks 0.05 s apart could both fall
+  // in it and freeze the body in the air.
   static constexpr float kRestingSpeed = 0.3f;
   static constexpr float kRestingSpin = 2.5f;
   static constexpr double kSettleCheck = 0.05;
+  static constexpr int kRestingLooks = 3;
 
   // The stickman's death: detached keeping its world pose, made active and physical, nudged, and
   // thrown from the wave's position when `explode` (within kExplosionRadius only).

@@ -365,6 +365,15 @@ TEST_F(Ragdoll, FrozenOnlyOnceDownOnTheGround) {
     falls.push_back({Held({(i % 4) * 0.8f, height, (i / 4) * 1.5f})});
     falls.back().ragdoll->Active(i % 2 == 0);
   }
+  // Thrown straight up without a spin, at speeds that put the top of the climb anywhere between
+  // two looks: there every bone is slow for about 0.06 s.
+  for (int i = 0; i < 12; ++i) {
+    falls.push_back({Held({6.0f + i * 2.0f, 0, 0})});
+    falls.back().ragdoll->Active(false);
+    for (sf::Rigidbody* body : falls.back().ragdoll->rbList()) {
+      body->SetVelocity({0, 6.0f + 0.2f * i, 0});
+    }
+  }
   while (engine.time.time() < 6.0) {
     engine.Step(kFrame);
     for (Fall& fall : falls) {
