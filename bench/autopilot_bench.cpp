@@ -18,6 +18,7 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "bench/AllocationCounter.h"
+#include "bench/AutopilotGame.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -68,13 +69,10 @@ void BM_AutopilotPlaysTheFirstThreeLevels(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove_all(folder);
     sf::DataFolder::SetOverride(folder);
-    sf::Engine engine;
-    engine.random.Seed(1);
-    stickfall::GameSession session(engine);
-    stickfall::AutoplayRequest request;
-    request.requested = true;
-    request.levels = 3;
-    stickfall::Autopilot pilot(engine, request);
+    bench::AutopilotGame game(3);
+    sf::Engine& engine = game.engine;
+    stickfall::GameSession& session = game.session;
+    stickfall::Autopilot& pilot = game.pilot;
     TimedAutopilot timed(pilot);
     session.input.AddSource(timed);
     session.Start();
@@ -121,13 +119,10 @@ void BM_AutopilotPlaysOneLevel(benchmark::State& state) {
     record.weaponLevel = 7;
     record.privacyPolicyAccepted = true;
     stickfall::SaveFile(folder / stickfall::SaveFile::fileName).Write(record);
-    sf::Engine engine;
-    engine.random.Seed(1);
-    stickfall::GameSession session(engine);
-    stickfall::AutoplayRequest request;
-    request.requested = true;
-    request.levels = 1;
-    stickfall::Autopilot pilot(engine, request);
+    bench::AutopilotGame game(1);
+    sf::Engine& engine = game.engine;
+    stickfall::GameSession& session = game.session;
+    stickfall::Autopilot& pilot = game.pilot;
     session.input.AddSource(pilot);
     session.Start();
     const auto* world = engine.FindSystem<sf::PhysicsWorld>();

@@ -23,6 +23,7 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "app/autopilot/LevelOutcome.h"
+#include "bench/AutopilotGame.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
@@ -97,13 +98,10 @@ void BM_MemoryOverLevels(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove_all(folder);
     sf::DataFolder::SetOverride(folder);
-    sf::Engine engine;
-    engine.random.Seed(1);
-    stickfall::GameSession session(engine);
-    stickfall::AutoplayRequest request;
-    request.requested = true;
-    request.levels = levels;
-    stickfall::Autopilot pilot(engine, request);
+    bench::AutopilotGame game(levels);
+    sf::Engine& engine = game.engine;
+    stickfall::GameSession& session = game.session;
+    stickfall::Autopilot& pilot = game.pilot;
     WatchingAutopilot watching(pilot, levels);
     session.input.AddSource(watching);
     session.Start();
