@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/ComponentType.h"
@@ -76,6 +78,8 @@ class Component : public Object {
   friend class Engine;
   friend class HookList;
   friend class RoutineScheduler;
+  template <class T>
+  friend T* ComponentCast(Component* component);
   void ReleaseComponentIdentity() { ReleaseIdentity(); }
 
   SceneObject* _owner = nullptr;
@@ -91,6 +95,38 @@ class Component : public Object {
   bool _destroyRequested = false;  // Destroy() was asked; happens at the end of the frame
   int _routineCount = 0;
 };
+
+namespace detail {
+// Per target type T, one answer per component type index: 0 not asked yet, 1 is a T, 2 is not.
+// The answer only depends on the two types, so it is kept for the whole process.
+inline constexpr uint32_t kRememberedComponentTypes = 1024;
+template <class T>
+inline std::atomic<uint8_t> componentIsA[kRememberedComponentTypes];
+}  // namespace detail
+
+// dynamic_cast<T*>(component), answered from memory after the first ask per pair of types: a
+// scene looks its components up by type every frame, and a failed dynamic_cast walks the whole
+// class tree (comparing names) each time. T may be a component class or an interface.
+template <class T>
+T* ComponentCast(Component* component) {
+  if (component == nullptr) return nullptr;
+  const ComponentType* type = component->_type;
+  if (type == nullptr || type->index >= detail::kRememberedComponentTypes) {
+    return dynamic_cast<T*>(component);
+  }
+  std::atomic<uint8_t>& answer = detail::componentIsA<T>[type->index];
+  uint8_t known = answer.load(std::memory_order_relaxed);
+  if (known == 0) {
+    known = dynamic_cast<T*>(component) != nullptr ? 1 : 2;
+    answer.store(known, std::memory_order_relaxed);
+  }
+  if (known == 2) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(component);  // a component's type is always its exact class
+  } else {
+    return dynamic_cast<T*>(component);  // across to an interface: the answer is a yes
+  }
+}
 
 }  // namespace sf
 

@@ -1,5 +1,6 @@
 #include "engine/core/ComponentType.h"
 
+#include <atomic>
 #include <vector>
 
 #include "engine/core/Assert.h"
@@ -30,5 +31,10 @@ ComponentType* Find(std::string_view name) {
 }
 
 const std::vector<ComponentType*>& All() { return Registered(); }
+
+uint32_t NextIndex() {
+  static std::atomic<uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 }  // namespace sf::ComponentTypes

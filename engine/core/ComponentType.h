@@ -31,6 +31,10 @@ struct ComponentType {
   Component* (*create)() = nullptr;                  // null when not default-constructible
   Component* (*clone)(const Component&) = nullptr;   // null when not copyable
   std::function<void(Component&, RefVisitor&)> visitRefs;  // filled in by the content layer
+  // A small number of its own, given by ComponentTypeOf, so that look-ups by type can remember
+  // their answer per type (see ComponentCast); kNoIndex for a type made any other way.
+  static constexpr uint32_t kNoIndex = UINT32_MAX;
+  uint32_t index = kNoIndex;
 };
 
 // Names to types, for content files. Registration order is kept for listings.
@@ -38,6 +42,8 @@ namespace ComponentTypes {
 void Register(ComponentType& type, std::string_view name);
 ComponentType* Find(std::string_view name);
 const std::vector<ComponentType*>& All();
+// The next free ComponentType::index.
+uint32_t NextIndex();
 }  // namespace ComponentTypes
 
 template <class T>
@@ -63,6 +69,7 @@ ComponentType& ComponentTypeOf() {
     ComponentType made;
     made.cppType = &typeid(T);
     made.hooks = HookMaskOf<T>();
+    made.index = ComponentTypes::NextIndex();
     if constexpr (std::is_default_constructible_v<T>) {
       made.create = []() -> Component* { return new T(); };
     }

@@ -31,12 +31,14 @@ class CopyRemap : public RefVisitor {
 Engine::Engine() {
   SF_ASSERT(gCurrent == nullptr, "only one engine may exist at a time");
   gCurrent = this;
+  ++_systemsChange;
 }
 
 Engine::~Engine() {
   scenes.UnloadAll();
   FlushDestroys();
   gCurrent = nullptr;
+  ++_systemsChange;
 }
 
 Engine& Engine::Get() {
@@ -320,9 +322,13 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 void Engine::AddSystem(EngineSystem& system) {
   if (std::find(_systems.begin(), _systems.end(), &system) == _systems.end()) {
     _systems.push_back(&system);
+    ++_systemsChange;
   }
 }
 
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(_systems, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+  std::erase(_systems, &system);
+  ++_systemsChange;
+}
 
 }  // namespace sf

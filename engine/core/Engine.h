@@ -72,13 +72,23 @@ class Engine {
   void AddSystem(EngineSystem& system);
   void RemoveSystem(EngineSystem& system);
   const std::vector<EngineSystem*>& systems() const { return _systems; }
-  // The first added system of type T (physics, input...), or nullptr.
+  // The first added system of type T (physics, input...), or nullptr. Asked on hot paths (every
+  // trigger check, every screen read), so the answer is kept until a system comes or goes.
   template <class T>
   T* FindSystem() const {
-    for (EngineSystem* system : _systems) {
-      if (auto* typed = dynamic_cast<T*>(system)) return typed;
+    static uint64_t foundAt = 0;  // the _systemsChange it was found at; 0 never
+    static T* found = nullptr;
+    if (foundAt != _systemsChange) {
+      found = nullptr;
+      for (EngineSystem* system : _systems) {
+        if (auto* typed = dynamic_cast<T*>(system)) {
+          found = typed;
+          break;
+        }
+      }
+      foundAt = _systemsChange;
     }
-    return nullptr;
+    return found;
   }
 
   RoutineScheduler& routines() { return _routines; }
@@ -123,6 +133,9 @@ class Engine {
   bool _listsDirty = false;
   int _buildDepth = 0;
   std::vector<EngineSystem*> _systems;
+  // Moves whenever any engine's systems change, and when an engine is made or goes: one engine
+  // exists at a time, so FindSystem's kept answers are per process.
+  static inline uint64_t _systemsChange = 1;
 };
 
 }  // namespace sf

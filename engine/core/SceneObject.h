@@ -111,7 +111,7 @@ template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& component : _components) {
     if (component->_destroyed) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    if (auto* typed = ComponentCast<T>(component.get())) return typed;
   }
   return nullptr;
 }
@@ -120,7 +120,7 @@ template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& component : _components) {
     if (component->_destroyed) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+    if (auto* typed = ComponentCast<T>(component.get())) out.push_back(typed);
   }
 }
 
