@@ -37,7 +37,11 @@ class SA::FrameEnd : public sf::EngineSystem {
   void SampleInput() override { SA::_inFrame = true; }
   void Draw() override {
     SA::_inFrame = false;
-    SA::Hide::FlushSave();
+    if (SA::_coinsPending &&
+        sf::Engine::Get().time.unscaledTime() - SA::_coinsPendingSince >= SA::coinSaveDelay) {
+      SA::_savePending = true;
+    }
+    if (SA::_savePending) SA::Hide::FlushSave();
   }
 };
 
@@ -72,6 +76,7 @@ void SA::StartGame(bool openPanel) {
     return;
   }
   SetIsGame(true);
+  Hide::FlushSave();  // what the merge phase earned or spent is on disk before play starts
   onStart.Invoke();
   if (openPanel && PanelManager::manager) {
     PanelManager::manager->Activate(PanelType::menu, false);
@@ -138,11 +143,23 @@ void SA::Save() {
   if (!_inFrame || !instance) Hide::FlushSave();
 }
 
+void SA::SaveCoins() {
+  if (Settings != nullptr && !Settings->loadSettings.loadSaveData) return;
+  if (!_inFrame || !instance) {
+    Save();
+    return;
+  }
+  if (_coinsPending) return;
+  _coinsPending = true;
+  _coinsPendingSince = sf::Engine::Get().time.unscaledTime();
+}
+
 void SA::WriteRecord() { File().Write(SaveData); }
 
 void SA::Hide::FlushSave() {
-  if (!_savePending) return;
+  if (!_savePending && !_coinsPending) return;
   _savePending = false;
+  _coinsPending = false;
   WriteRecord();
 }
 
@@ -215,6 +232,7 @@ void SA::Hide::ResetRun() {
   onEnd.Clear();
   _isGame = false;
   _savePending = false;
+  _coinsPending = false;
   _inFrame = false;
   if (frameEndEngine != nullptr && sf::Engine::Exists() && &sf::Engine::Get() == frameEndEngine) {
     frameEndEngine->RemoveSystem(*frameEnd);

@@ -54,6 +54,13 @@ class SA : public sf::Component {
   // paying coins); level end, scene loads and quitting write at once. Outside a frame, or with no
   // framework object to keep the frame's end, it writes at once.
   static void Save();
+  // Marks the record for saving after coins were earned in play. Kills come in bursts and
+  // each write waits for the disk, so such a save reaches the file at the end of the first frame
+  // at least coinSaveDelay seconds of play after the first change it holds; any other save, the
+  // start and end of a level, scene loads and quitting write it at once. A game killed in play
+  // therefore loses at most the coins of its last coinSaveDelay seconds.
+  static void SaveCoins();
+  static constexpr double coinSaveDelay = 0.5;
   static int GetLevel() { return SaveData.level; }
   // One haptic pulse, unless the game manager's gate is closed (at most one per 0.1 s).
   static void PlayHaptic(HapticTypes haptic);
@@ -96,9 +103,9 @@ class SA : public sf::Component {
 
     // Forgets the run: the state a fresh process starts with (tests run many games in one).
     static void ResetRun();
-    // Writes the record now if a save is pending.
+    // Writes the record now if a save (coins' included) is pending.
     static void FlushSave();
-    static bool savePending() { return _savePending; }
+    static bool savePending() { return _savePending || _coinsPending; }
   };
 
  private:
@@ -108,6 +115,8 @@ class SA : public sf::Component {
   static inline bool _isGame = false;
   static inline bool _savePending = false;
   static inline bool _inFrame = false;
+  static inline bool _coinsPending = false;
+  static inline double _coinsPendingSince = 0;  // unscaled play time of the oldest unsaved coins
 };
 
 }  // namespace stickfall

@@ -15,7 +15,7 @@ void MoneyManager::GainMoney(int moneyCost, const glm::vec3& pos) {
   const int amount = moneyCost + SA::SaveData.incomeLevel * 2;
   SA::SaveData.coins += amount;
   sf::SoundService::Current().Play("Coins");
-  SA::Save();
+  SA::SaveCoins();
   ShowEarning(pos, amount);
   DisplayUpdate();
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "game/framework/SaveFile.h"
 #include "tests/support/GameFixture.h"
@@ -76,6 +78,78 @@ TEST_F(DeferredSave, BetweenFramesASaveWritesAtOnceAndQuittingWritesNothingUnask
   engine.scenes.UnloadAll();
   engine.FlushDestroys();
   EXPECT_EQ(Stored().coins, 5);  // nothing was asked for
+}
+
+// Earns coins in every OnUpdate, as kills in play do.
+class Earner : public sf::Component {
+ public:
+  bool earning = true;
+  void OnUpdate() override {
+    if (!earning) return;
+    SA::SaveData.coins += 1;
+    SA::SaveCoins();
+  }
+};
+
+TEST_F(DeferredSave, CoinsEarnedInPlayReachTheFileWithinTheirDelay) {
+  auto* earner = engine.CreateObject("Earner")->AddComponent<Earner>();
+  const double start = engine.time.unscaledTime();
+  std::vector<std::pair<double, int>> earned;  // play time at each frame's end, coins then
+  int writes = 0;
+  int lastStored = Stored().coins;
+  for (int frame = 0; frame < 150; ++frame) {
+    Frames(1);
+    const double now = engine.time.unscaledTime() - start;
+    earned.emplace_back(now, SA::SaveData.coins);
+    const int stored = Stored().coins;
+    if (stored != lastStored) ++writes;
+    lastStored = stored;
+    // Never more than the delay behind: everything earned by then is on disk.
+    for (const auto& [at, coins] : earned) {
+      if (at <= now - SA::coinSaveDelay - 1e-9) {
+        ASSERT_GE(stored, coins) << "at " << now << " s";
+      }
+    }
+  }
+  // 150 frames (2.5 s) of steady earning: one write per delay, not one per frame.
+  EXPECT_LE(writes, 6);
+  EXPECT_GE(writes, 4);
+
+  // Any other save, a level's start or end, or a scene load write the coins at once (the scene
+  // load comes last: it takes the earner with it).
+  const std::vector<std::pair<const char*, std::function<void()>>> writesAtOnce{
+      {"another save", [] { SA::Save(); }},
+      {"level start", [] { SA::StartGame(false); }},
+      {"level end", [] { SA::EndGame(false, 0, true, false); }},
+      {"scene load", [] { SA::LoadScene(1); }},
+  };
+  for (const auto& [what, action] : writesAtOnce) {
+    SCOPED_TRACE(what);
+    auto* hook = engine.CreateObject("Hook")->AddComponent<OnceInUpdate>();
+    hook->action = [&, action = action] {
+      SA::SaveData.coins += 5;
+      SA::SaveCoins();
+      action();
+    };
+    earner->earning = false;
+    const int expected = SA::SaveData.coins + 5;
+    Frames(1);
+    EXPECT_EQ(Stored().coins, expected);
+    EXPECT_FALSE(SA::Hide::savePending());
+  }
+}
+
+TEST_F(DeferredSave, QuittingWritesCoinsStillWaiting) {
+  auto* hook = engine.CreateObject("Kill")->AddComponent<OnceInUpdate>();
+  hook->action = [] {
+    SA::SaveData.coins = 42;
+    SA::SaveCoins();
+  };
+  Frames(1);
+  EXPECT_NE(Stored().coins, 42);  // waiting for its delay
+  engine.scenes.UnloadAll();
+  engine.FlushDestroys();
+  EXPECT_EQ(Stored().coins, 42);
 }
 
 }  // namespace
