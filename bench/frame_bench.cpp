@@ -83,6 +83,23 @@ void BM_Create10000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_Create10000Objects)->Unit(benchmark::kMillisecond);
 
+// Looking components up by type on an object of eight components, as interface layout and game
+// code do every frame: the one sought is last (a hit through a base class) or absent (a miss).
+class Part : public sf::Component {};
+class Sought : public sf::Component {};
+class SoughtKind : public Sought {};
+
+void BM_LookUpByType(benchmark::State& state) {
+  const bool present = state.range(0) != 0;
+  sf::Engine engine;
+  sf::SceneObject* object = engine.CreateObject("object");
+  for (int i = 0; i < 7; ++i) object->AddComponent<Part>();
+  if (present) object->AddComponent<SoughtKind>();
+  for (auto _ : state) benchmark::DoNotOptimize(object->GetComponent<Sought>());
+  state.SetLabel(present ? "last of 8, by its base" : "none of 8");
+}
+BENCHMARK(BM_LookUpByType)->Arg(1)->Arg(0);
+
 }  // namespace
 
 BENCHMARK_MAIN();

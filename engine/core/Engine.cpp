@@ -26,6 +26,12 @@ class CopyRemap : public RefVisitor {
   std::unordered_map<const Object*, Object*>& _map;
 };
 
+// Every component of the tree, parents' first, in the order the copy was made.
+void RemapTree(SceneObject& object, CopyRemap& remap) {
+  for (const auto& component : object.components()) component->VisitRefs(remap);
+  for (Transform* child : object.transform().children()) RemapTree(child->gameObject(), remap);
+}
+
 }  // namespace
 
 Engine::Engine() {
@@ -171,9 +177,8 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent)
   map.reserve(originals.size());
   for (size_t i = 0; i < originals.size(); ++i) map.emplace(originals[i], copies[i]);
   CopyRemap remap(map);
-  for (Object* copy : copies) {
-    if (auto* component = dynamic_cast<Component*>(copy)) component->VisitRefs(remap);
-  }
+  // Every component of the copy is one just cloned: no hook has run in it yet.
+  RemapTree(*root, remap);
   if (parent != nullptr) root->transform().SetParent(parent, false);
   --_buildDepth;
   root->RefreshActive();

@@ -14,7 +14,7 @@ namespace {
 template <class Handler>
 bool HasHandler(const SceneObject& object) {
   for (const auto& component : object.components()) {
-    auto* handler = dynamic_cast<Handler*>(component.get());
+    auto* handler = ComponentCast<Handler>(component.get());
     if (handler != nullptr && component->isActiveAndEnabled()) return true;
   }
   return false;
@@ -40,7 +40,7 @@ void Send(const Ref<SceneObject>& target, Method method, const PointerEventData&
   const size_t count = object->components().size();
   for (size_t i = 0; i < count && i < object->components().size(); ++i) {
     Component* component = object->components()[i].get();
-    auto* handler = dynamic_cast<Handler*>(component);
+    auto* handler = ComponentCast<Handler>(component);
     if (handler != nullptr && component->isActiveAndEnabled()) (handler->*method)(data);
   }
 }

@@ -100,11 +100,12 @@ void Canvas::LayoutChildren(const Transform& parent, const Rect& parentRect) {
     if (rt == nullptr) continue;  // not an interface element: nothing below it is laid out
     rt->Layout(parentRect);
     for (const auto& component : object.components()) {
-      auto* graphic = dynamic_cast<Graphic*>(component.get());
-      if (graphic == nullptr || !graphic->isActiveAndEnabled()) continue;
+      if (!component->isActiveAndEnabled()) continue;
+      auto* graphic = ComponentCast<Graphic>(component.get());
+      if (graphic == nullptr) continue;
       _graphics.push_back(graphic);
       // Best fit depends on the rectangle just computed.
-      if (auto* text = dynamic_cast<Text*>(graphic)) text->Layout();
+      if (auto* text = ComponentCast<Text>(component.get())) text->Layout();
     }
     LayoutChildren(*child, rt->rect());
   }
