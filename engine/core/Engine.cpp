@@ -1,7 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Component.h"
@@ -13,17 +15,24 @@ namespace {
 
 Engine* gCurrent = nullptr;
 
-// Points references at copies when they pointed at an original inside the copied tree.
+// Points references at copies when they pointed at an original inside the copied tree. The pairs
+// are sorted by original, only ever searched: one buffer in place of a node per object.
+using CopyPairs = std::vector<std::pair<const Object*, Object*>>;
 class CopyRemap : public RefVisitor {
  public:
-  explicit CopyRemap(std::unordered_map<const Object*, Object*>& map) : _map(map) {}
+  explicit CopyRemap(const CopyPairs& pairs) : _pairs(pairs) {}
   void Visit(RefBase& ref) override {
-    auto found = _map.find(ref.GetObject());
-    if (found != _map.end()) ref.Set(found->second);
+    const Object* original = ref.GetObject();
+    auto found = std::lower_bound(
+        _pairs.begin(), _pairs.end(), original,
+        [](const std::pair<const Object*, Object*>& pair, const Object* key) {
+          return std::less<const Object*>()(pair.first, key);
+        });
+    if (found != _pairs.end() && found->first == original) ref.Set(found->second);
   }
 
  private:
-  std::unordered_map<const Object*, Object*>& _map;
+  const CopyPairs& _pairs;
 };
 
 // Every component of the tree, parents' first, in the order the copy was made.
@@ -173,10 +182,13 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent)
   std::vector<Object*> copies;
   ++_buildDepth;  // no hook runs until the whole copy exists and points into itself
   SceneObject* root = CloneTree(original, scene, originals, copies);
-  std::unordered_map<const Object*, Object*> map;
-  map.reserve(originals.size());
-  for (size_t i = 0; i < originals.size(); ++i) map.emplace(originals[i], copies[i]);
-  CopyRemap remap(map);
+  CopyPairs pairs;
+  pairs.reserve(originals.size());
+  for (size_t i = 0; i < originals.size(); ++i) pairs.emplace_back(originals[i], copies[i]);
+  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+    return std::less<const Object*>()(a.first, b.first);
+  });
+  CopyRemap remap(pairs);
   // Every component of the copy is one just cloned: no hook has run in it yet.
   RemapTree(*root, remap);
   if (parent != nullptr) root->transform().SetParent(parent, false);
