@@ -35,6 +35,15 @@ void DevPanel::Call() {
 void DevPanel::ResetData() {
   SA::SaveData = {};
   if (message) message->text.clear();
+  // The board, the weapon and the coins on screen are the old record's, and the next change of
+  // the board would save its old pieces into the new record (and a weapon cell above the new
+  // record's weaponLevel): the scene is loaded again at once, from the new record, which is
+  // written first.
+  const int scene = gameObject().scene().buildIndex();
+  if (scene < 0) return;
+  SA::SetIsGame(false);
+  SA::Save();
+  SA::LoadScene(scene);
 }
 
 void DevPanel::EndLevel(bool win) { SA::EndGame(win, 1, true, true); }

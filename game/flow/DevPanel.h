@@ -13,7 +13,7 @@ class Text;
 namespace stickfall {
 
 // The development panel: set the record's level from a typed number, or start a fresh record.
-// Both change the record in memory only; the next scene load shows the change and the next save
+// A level set changes the record in memory only; the next scene load shows it and the next save
 // writes it.
 class DevPanel : public sf::Component {
  public:
@@ -25,6 +25,7 @@ class DevPanel : public sf::Component {
   // The field's text as the record's level index. Text that is not a whole number, or a
   // negative one, leaves the record as it is and says so in `message`.
   void Call();
+  // A new record, written at once, and the scene loaded again to show it.
   void ResetData();
   // Ends the level being played (or not yet started) as won or lost, the result panel one real
   // second later: to see the end of a level without playing it.
