@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/OptionChecks.h"
 #include "engine/assets/AssetChecker.h"
 #include "engine/assets/ContentLayout.h"
 #include "engine/core/Engine.h"
@@ -19,7 +20,8 @@ void AddAssetsCommand(CLI::App& cli, CommandResult& result) {
   CLI::App* check = command->add_subcommand(
       "check", "Load every content file under the assets folder and report what is wrong");
   static std::string folder;  // CLI11 writes the option here when it parses, after this returns
-  check->add_option("--folder", folder, "The assets folder (default: the game's own)");
+  check->add_option("--folder", folder, "The assets folder (default: the game's own)")
+      ->check(NonEmpty("a folder"));
   check->callback([&result] {
     result.ran = true;
     // The same registration as the game's start-up, so the check knows every type content names.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/OptionChecks.h"
 #include "engine/assets/ContentLayout.h"
 #include "engine/core/Resources.h"
 
@@ -18,7 +19,8 @@ void AddAssetsFormatCommand(CLI::App& assets, CommandResult& result) {
   static std::string folder;
   static std::vector<std::string> files;
   static bool checkOnly = false;
-  format->add_option("--folder", folder, "The folder to format (default: the game's assets)");
+  format->add_option("--folder", folder, "The folder to format (default: the game's assets)")
+      ->check(NonEmpty("a folder"));
   format->add_option("files", files, "Only these files (or folders)");
   format->add_flag("--check", checkOnly, "Change nothing; list the files that would change");
   format->callback([&result] {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/OptionChecks.h"
 #include "app/balance/BalancePlan.h"
 #include "app/balance/BalanceSummary.h"
 #include "app/balance/BalanceSweep.h"
@@ -422,7 +423,8 @@ void AddBalanceCommand(CLI::App& cli, CommandResult& result) {
   CLI::Option* timeout =
       command->add_option("--timeout", arguments.timeout,
                           "Seconds after which a run still going is stopped as failed (0: never)")
-          ->check(CLI::Range(0.0, 1e9));
+          ->check(CLI::Range(0.0, 1e9))
+          ->check(FiniteNumber("a number of seconds from 0"));
   command
       ->add_option("--merge", arguments.merge,
                    "CSV...: report on these shards' CSVs instead of playing")
@@ -431,7 +433,9 @@ void AddBalanceCommand(CLI::App& cli, CommandResult& result) {
       ->excludes(jobs)
       ->excludes(timeout)
       ->check(CLI::ExistingFile);
-  command->add_option("--out", arguments.out, "The folder the report is written to")->required();
+  command->add_option("--out", arguments.out, "The folder the report is written to")
+      ->required()
+      ->check(NonEmpty("a folder"));
   (void)seeds;
   command->callback([&result, skills] {
     result.ran = true;

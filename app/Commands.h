@@ -9,6 +9,7 @@ class App;
 namespace stickfall {
 
 struct AutoplayRequest;
+struct MonkeyRequest;
 
 struct CommandResult {
   bool ran = false;
@@ -31,5 +32,8 @@ void AddSaveCommand(CLI::App& cli, CommandResult& result);
 // `stickfall autoplay`: only fills in the request; main then runs the game with the autopilot
 // (app/AutoplayCommand.cpp).
 void AddAutoplayCommand(CLI::App& cli, AutoplayRequest& request);
+// `stickfall monkey`: only fills in the request; main then runs the game headless with random
+// input and the checks after every frame (app/MonkeyCommand.cpp, app/monkey/).
+void AddMonkeyCommand(CLI::App& cli, MonkeyRequest& request);
 
 }  // namespace stickfall

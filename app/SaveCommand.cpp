@@ -2,6 +2,7 @@
 // codec and save file, so what it shows and writes is exactly what the game reads.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/OptionChecks.h"
 #include "app/SaveFields.h"
 #include "engine/core/DataFolder.h"
 #include "game/framework/SaveCodec.h"
@@ -104,7 +106,15 @@ int Set(const std::vector<std::string>& assignments) {
   const std::filesystem::path path = SavePathToRead();
   std::optional<SaveData> record = RecordToEdit(path);
   if (!record) return 1;
+  std::vector<std::string_view> names;
   for (const std::string& assignment : assignments) {
+    // "coins=5 coins=7" would write 7: a field given twice is more likely a slip than a wish.
+    const std::string_view name = std::string_view(assignment).substr(0, assignment.find('='));
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+      std::cerr << "save set: " << name << " is given twice; nothing was written\n";
+      return 2;
+    }
+    names.push_back(name);
     if (const auto problem = AssignSaveField(*record, assignment)) {
       std::cerr << "save set: " << *problem << "; nothing was written\n";
       return 2;
@@ -147,7 +157,8 @@ void AddSaveCommand(CLI::App& cli, CommandResult& result) {
   };
   // The data folder may follow the sub-command too (`save show --data-dir D`); there it wins.
   const auto dataFolderOption = [arguments](CLI::App* command) {
-    command->add_option("--data-dir", arguments->dataDir, "The data folder holding the save file");
+    command->add_option("--data-dir", arguments->dataDir, "The data folder holding the save file")
+        ->check(NonEmpty("a folder"));
   };
   const auto command = [arguments, run](std::function<int()> body) {
     return [arguments, run, body] {
@@ -175,7 +186,8 @@ void AddSaveCommand(CLI::App& cli, CommandResult& result) {
 
   CLI::App* check = save->add_subcommand(
       "check", "Decode any file; exit with 1 and the reason when it is not a save record");
-  check->add_option("FILE", arguments->file, "The file to decode (else the data folder's save file)");
+  check->add_option("FILE", arguments->file, "The file to decode (else the data folder's save file)")
+      ->check(NonEmpty("a file"));
   dataFolderOption(check);
   check->callback(command([arguments] {
     return Check(arguments->file.empty() ? SavePathToRead().string() : arguments->file);

@@ -34,7 +34,8 @@ const Field<SaveData> saveFields[] = {
     {"coins", nullptr, &SaveData::coins},
     {"incomeLevel", nullptr, &SaveData::incomeLevel},
     {"weaponLevel", nullptr, &SaveData::weaponLevel, 0, kLastItemType},
-    {"unlockLevel", nullptr, &SaveData::unlockLevel},
+    // The highest type unlocked: the game counts it up to the last type and no further.
+    {"unlockLevel", nullptr, &SaveData::unlockLevel, 0, kLastItemType},
     {"bulletLevel", nullptr, &SaveData::bulletLevel},
     {"enviorement_index", nullptr, &SaveData::enviorement_index},
 };

@@ -14,7 +14,9 @@
 #include "app/DemoScene.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
+#include "app/OptionChecks.h"
 #include "app/autopilot/Autopilot.h"
+#include "app/monkey/Monkey.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/window/DisplayCheck.h"
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
       cli.add_option("--seed", seed, "Seed of the game's random generator (0 or more)")
           ->check(WholeNumber("a seed"));
   CLI::Option* dataDirOption =
-      cli.add_option("--data-dir", dataDir, "Folder for the save file and other data");
+      cli.add_option("--data-dir", dataDir, "Folder for the save file and other data")
+          ->check(stickfall::NonEmpty("a folder"));
   cli.add_flag("--real-time", realTime, "Headless: pace frames to the wall clock");
   std::vector<std::string> screenshots;
   cli.add_option("--screenshot", screenshots, "FRAME:FILE.png: write that frame to a PNG (repeatable)")
@@ -140,16 +143,19 @@ int main(int argc, char** argv) {
   CLI::Option* inspectOption =
       cli.add_option("--inspect", inspectPath,
                      "PATH: as --inspector, with the object at PATH selected once it exists")
+          ->check(stickfall::NonEmpty("an object's path"))
           ->excludes(headlessFlag);
   std::string inputFile;
   CLI::Option* inputOption =
       cli.add_option("--input", inputFile,
-                     "FILE: play the pointer actions of FILE by frame number (see the README)");
+                     "FILE: play the pointer actions of FILE by frame number (see the README)")
+          ->check(stickfall::NonEmpty("a file"));
   // A recording needs the same content all through, and the game (not the demo scene).
   std::string recordFile;
   CLI::Option* recordOption =
       cli.add_option("--record", recordFile,
                      "FILE: write this run down (seed, content, save, every input) to replay it")
+          ->check(stickfall::NonEmpty("a file"))
           ->excludes(watchFlag)
           ->excludes(inspectorFlag)
           ->excludes(inspectOption)
@@ -158,6 +164,7 @@ int main(int argc, char** argv) {
   std::string replayFile;
   CLI::Option* replayOption = cli.add_option("--replay", replayFile,
                  "FILE: play a recorded run again and say whether it ends in the same world")
+      ->check(stickfall::NonEmpty("a file"))
       ->excludes(recordOption)
       ->excludes(inputOption)
       ->excludes(seedOption)
@@ -173,6 +180,7 @@ int main(int argc, char** argv) {
   CLI::Option* traceOption =
       cli.add_option("--trace", traceFile,
                      "FILE: with --replay, write the world hash at every frame's start to FILE")
+          ->check(stickfall::NonEmpty("a file"))
           ->needs(replayOption);
   std::optional<uint64_t> traceObjectsAt;
   cli.add_option("--trace-objects", traceObjectsAt,
@@ -186,8 +194,17 @@ int main(int argc, char** argv) {
   stickfall::AddBalanceCommand(cli, command);
   stickfall::AutoplayRequest autoplay;
   stickfall::AddAutoplayCommand(cli, autoplay);
-  // A replay plays the recorded input alone.
+  stickfall::MonkeyRequest monkeyRequest;
+  stickfall::AddMonkeyCommand(cli, monkeyRequest);
+  // A replay plays the recorded input alone (the monkey then only checks it).
   cli.get_subcommand("autoplay")->excludes(replayOption);
+  // The monkey plays headless on the game: nothing to draw, no other scene, one player at a time.
+  CLI::App* monkeyCommand = cli.get_subcommand("monkey");
+  monkeyCommand->excludes(cli.get_subcommand("autoplay"));
+  for (const char* name : {"--screenshot", "--window-fraction", "--scene", "--inspector", "--inspect",
+                           "--watch-content", "--real-time"}) {
+    monkeyCommand->excludes(cli.get_option(name));
+  }
   // The data folder must be known before a sub-command's callback runs, and a missing assets
   // folder must stop every command before it runs (help and --version come before this).
   cli.parse_complete_callback([&cli, &dataDir] {
@@ -204,7 +221,7 @@ int main(int argc, char** argv) {
   }
   if (command.ran) return command.exitCode;
   // The autopilot's lines, not the game's chatter; warnings and errors still show.
-  if (autoplay.requested) sf::Log::SetConsoleLevel(sf::LogLevel::Warning);
+  if (autoplay.requested || monkeyRequest.requested) sf::Log::SetConsoleLevel(sf::LogLevel::Warning);
   stickfall::InputScript inputScript;
   if (!inputFile.empty() && !inputScript.Load(inputFile)) {
     std::fprintf(stderr, "--input %s\n", inputScript.error().c_str());
@@ -238,6 +255,14 @@ int main(int argc, char** argv) {
   if (!inspectPath.empty()) openInspector = true;
   sf::Engine engine;
   engine.random.Seed(seed);
+  // Before the session, so that its checks see every line the game logs from the boot on.
+  std::optional<stickfall::Monkey> monkey;
+  if (monkeyRequest.requested) {
+    monkeyRequest.seed = seed;
+    monkeyRequest.checkOnly = replaying;
+    monkey.emplace(engine, monkeyRequest);
+    headless = true;
+  }
   stickfall::GameSessionOptions sessionOptions;
   sessionOptions.device = deviceName;
   // Saving from the inspector reloads through the content watcher, as a hand edit does.
@@ -295,8 +320,8 @@ int main(int argc, char** argv) {
     headless = true;
   }
   // With no display and nothing else to play, the game plays itself a few levels.
-  const bool playsItself =
-      !autoplay.requested && !replaying && inputFile.empty() && sceneName.empty();
+  const bool playsItself = !autoplay.requested && !monkey && !replaying && inputFile.empty() &&
+                           sceneName.empty();
   if (!headless) {
     const stickfall::DisplayCheck display =
         stickfall::DisplayCheck::Run(!screenshots.empty(), playsItself);
@@ -324,6 +349,7 @@ int main(int argc, char** argv) {
     replay.Attach(engine, session.screen);
     session.input.AddSource(replay);
   }
+  if (monkey) session.input.AddSource(*monkey);
   if (!recordFile.empty()) recorder.Attach(engine, session.input, session.screen);
   // The run's last words: the replay's verdict, the recording moved into place.
   const auto finish = [&](int exitCode) {
@@ -339,9 +365,24 @@ int main(int argc, char** argv) {
       std::printf("%s\n", verdict.c_str());
       if (exitCode == 0) exitCode = replayCode;
     }
-    if (!recordFile.empty() && !recorder.Finish(frames)) {
+    if (monkey) {
+      session.input.RemoveSource(*monkey);
+      monkey->Finish();
+    }
+    const bool recorded = !recordFile.empty() && recorder.Finish(frames);
+    if (!recordFile.empty() && !recorded) {
       std::fprintf(stderr, "--record: %s\n", recorder.error().c_str());
       if (exitCode == 0) exitCode = 1;
+    }
+    if (monkey) {
+      // Its figures are the run's last line.
+      std::fputs(monkey->WarningLines().c_str(), stdout);
+      if (monkey->failed() && recorded) {
+        std::printf("monkey: the failing run is in %s: stickfall --replay %s monkey\n",
+                    recordFile.c_str(), recordFile.c_str());
+      }
+      std::printf("%s\n", monkey->Summary().c_str());
+      if (exitCode == 0) exitCode = monkey->exitCode();
     }
     return exitCode;
   };

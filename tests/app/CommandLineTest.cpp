@@ -80,7 +80,7 @@ TEST_F(CommandLine, RefusalsSayWhatIsWrongWithTheirExitCode) {
       {{"save", "set", "level=-1"}, 2, "level takes a whole number from 0 to 2147483647"},
       {{"save", "set", "levelStarts=2147483648"}, 2,
        "levelStarts takes a whole number from 0 to 2147483647, not \"2147483648\""},
-      {{"save", "set", "unlockLevel=-2"}, 2, "unlockLevel takes a whole number from 0 to 2147483647"},
+      {{"save", "set", "unlockLevel=-2"}, 2, "unlockLevel takes a whole number from 0 to 7"},
       {{"save", "set", "weaponLevel=8"}, 2, "weaponLevel takes a whole number from 0 to 7, not \"8\""},
       {{"save", "set", "Items[3].itemIndex=8"}, 2,
        "Items[3].itemIndex takes a whole number from 0 to 7, not \"8\""},
@@ -104,6 +104,114 @@ TEST_F(CommandLine, RefusalsSayWhatIsWrongWithTheirExitCode) {
   }
   // Refused edits write nothing, and nothing creates the data folder.
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// Every option of the executable and its commands, given a value it cannot take (empty, out of
+// range, of the wrong kind, twice, missing, together with one it excludes): each is refused by
+// name with a non-zero exit before anything runs. An empty file or folder used to read as not
+// given (`--data-dir ""` played on the player's own folder, `--replay ""` played a new game, both
+// with exit 0), and "nan" passed the number ranges.
+TEST_F(CommandLine, EveryOptionRefusesAValueItCannotTake) {
+  fs::create_directories(folder);
+  const std::string replay = (folder / "none.replay").string();
+  const std::string out = (folder / "report").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      // The run's own options.
+      {{"--headless", "--frames", "1", "--data-dir", ""}, 105, "--data-dir: expected a folder, not an empty text"},
+      {{"--headless", "--frames", "1", "--record", ""}, 105, "--record: expected a file, not an empty text"},
+      {{"--replay", ""}, 105, "--replay: expected a file, not an empty text"},
+      {{"--headless", "--frames", "1", "--input", ""}, 105, "--input: expected a file, not an empty text"},
+      {{"--replay", replay, "--trace", ""}, 105, "--trace: expected a file, not an empty text"},
+      {{"--frames", "1", "--inspect", ""}, 105, "--inspect: expected an object's path, not an empty text"},
+      {{"--headless", "--frames", "1", "--seed", "1", "--seed", "2"}, 114, "--seed: At Most 1 required but received 2"},
+      {{"--headless", "--frames"}, 114, "--frames: 1 required UINT missing"},
+      {{"--headless", "--frames", "1.5"}, 105, "--frames: expected a frame count from 0 to 18446744073709551615"},
+      {{"--headless", "--frames", "0x10"}, 105, "--frames: expected a frame count"},
+      {{"--headless", "--frames", ""}, 105, "--frames: expected a frame count"},
+      {{"--headless", "--frames", "1", "--seed", "1e3"}, 105, "--seed: expected a seed"},
+      {{"--frames", "1", "--device", "phone-1x1"}, 105, "--device: unknown device phone-1x1"},
+      {{"--frames", "1", "--device", ""}, 105, "--device: unknown device"},
+      {{"--frames", "1", "--window-fraction", "0"}, 105, "--window-fraction: Value 0 not in range 1 to 8"},
+      {{"--frames", "1", "--window-fraction", "two"}, 105, "--window-fraction: Value two not in range 1 to 8"},
+      {{"--frames", "1", "--scene", "nowhere"}, 105, "--scene: nowhere not in {demo}"},
+      {{"--frames", "1", "--screenshot", "shot.png"}, 105, "--screenshot: expected FRAME:FILE.png"},
+      {{"--frames", "1", "--screenshot", "-1:shot.png"}, 105, "--screenshot: expected FRAME:FILE.png"},
+      {{"--frames", "1", "--screenshot", "99999999999999999999:shot.png"}, 105, "--screenshot: expected FRAME:FILE.png"},
+      {{"--frames", "1", "--screenshot", "5:"}, 105, "--screenshot: expected FRAME:FILE.png"},
+      {{"--headless", "--frames", "1", "--trace-objects", "5"}, 107, "--trace-objects requires --trace"},
+      {{"--replay", replay, "--trace", "t", "--trace-objects", "-1"}, 105, "--trace-objects: expected a frame number"},
+      {{"--replay", replay, "--seed", "3"}, 108, "--seed excludes --replay"},
+      {{"--headless", "--frames", "1", "--fast"}, 109, "The following argument was not expected: --fast"},
+      // autoplay
+      {{"autoplay", "--levels", "0"}, 105, "--levels: Value 0 not in range 1 to 1000000"},
+      {{"autoplay", "--levels", "1.5"}, 105, "--levels: Value 1.5 not in range 1 to 1000000"},
+      {{"autoplay", "--levels", "99999999999"}, 105, "--levels: Value 99999999999 not in range"},
+      {{"autoplay", "--levels"}, 114, "--levels: 1 required INT"},
+      {{"autoplay", "--skill", "nan"}, 105, "--skill: expected a number from 0 to 1, not \"nan\""},
+      {{"autoplay", "--skill", "1.5"}, 105, "--skill: Value 1.5 not in range 0.000000 to 1.000000"},
+      {{"autoplay", "--skill", "-0.1"}, 105, "--skill: Value -0.1 not in range 0.000000 to 1.000000"},
+      {{"autoplay", "--max-tries", "0"}, 105, "--max-tries: Value 0 not in range 1 to 1000000"},
+      {{"autoplay", "--csv", ""}, 105, "--csv: expected a file, not an empty text"},
+      {{"autoplay", "--replay", replay}, 108, "autoplay excludes --replay"},
+      // monkey
+      {{"monkey", "--minutes", "nan"}, 105, "--minutes: expected a number of minutes from 0, not \"nan\""},
+      {{"monkey", "--minutes", "-1"}, 105, "--minutes: Value -1 not in range 0.000000 to 1000000.000000"},
+      {{"monkey", "--minutes", "inf"}, 105, "--minutes: Value inf not in range 0.000000 to 1000000.000000"},
+      {{"monkey", "--minutes", ""}, 105, "--minutes"},
+      {{"monkey", "autoplay"}, 108, "autoplay excludes monkey"},
+      {{"monkey", "--screenshot", "5:shot.png"}, 108, "monkey excludes --screenshot"},
+      {{"monkey", "--scene", "demo"}, 108, "monkey excludes --scene"},
+      // save
+      {{"save", "set", "coins=5", "coins=7"}, 2, "save set: coins is given twice; nothing was written"},
+      {{"save", "set", "Items[2].itemIndex=1", "Items[2].itemIndex=3"}, 2, "save set: Items[2].itemIndex is given twice"},
+      {{"save", "set", "coins="}, 2, "coins takes a whole number from 0 to 2147483647, not \"\""},
+      {{"save", "set", "=5"}, 2, "unknown field \"\""},
+      {{"save", "set", "coins"}, 2, "\"coins\" is not FIELD=VALUE"},
+      {{"save", "set", "coins=99999999999999999999"}, 2, "coins takes a whole number from 0 to 2147483647"},
+      {{"save", "set", "coins=5.0"}, 2, "coins takes a whole number from 0 to 2147483647, not \"5.0\""},
+      {{"save", "set", "coins= 5"}, 2, "coins takes a whole number from 0 to 2147483647, not \" 5\""},
+      {{"save", "set", "coins=+5"}, 2, "coins takes a whole number from 0 to 2147483647, not \"+5\""},
+      {{"save", "set", "level=1e3"}, 2, "level takes a whole number from 0 to 2147483647, not \"1e3\""},
+      {{"save", "set", "unlockLevel=8"}, 2, "unlockLevel takes a whole number from 0 to 7, not \"8\""},
+      {{"save", "set", "weaponLevel=-1"}, 2, "weaponLevel takes a whole number from 0 to 7, not \"-1\""},
+      {{"save", "set", "Items[3]=1"}, 2, "\"Items[3]\" is not Items[0..8].member"},
+      {{"save", "set", "Items[x].cellIndex=1"}, 2, "\"Items[x].cellIndex\" is not Items[0..8].member"},
+      {{"save", "set", "Items[-1].cellIndex=1"}, 2, "\"Items[-1].cellIndex\" is not Items[0..8].member"},
+      {{"save", "set", "Items[3].colour=1"}, 2, "unknown field \"colour\""},
+      {{"save", "set", "Items[3].isActive=2"}, 2, "Items[3].isActive takes true or false, not \"2\""},
+      {{"save", "set", "privacyPolicyAccepted="}, 2, "privacyPolicyAccepted takes true or false, not \"\""},
+      {{"save", "set"}, 106, "FIELD=VALUE is required"},
+      {{"save", "show", "--data-dir", ""}, 105, "--data-dir: expected a folder, not an empty text"},
+      {{"save", "check", ""}, 105, "expected a file, not an empty text"},
+      // balance
+      {{"balance", "--levels", "1-1", "--seeds", "1", "--timeout", "nan", "--out", out}, 105,
+       "--timeout: expected a number of seconds from 0, not \"nan\""},
+      {{"balance", "--levels", "1-1", "--seeds", "1", "--out", ""}, 105, "--out: expected a folder, not an empty text"},
+      {{"balance", "--levels", "1-1", "--seeds", "0", "--out", out}, 105, "--seeds: Value 0 not in range 1 to 1000000"},
+      {{"balance", "--levels", "1-1", "--seeds", "-1", "--out", out}, 105, "--seeds"},
+      {{"balance", "--levels", "1-1", "--jobs", "0", "--out", out}, 105, "--jobs: Value 0 not in range 1 to 4096"},
+      {{"balance", "--levels", "1-1"}, 106, "--out is required"},
+      // assets
+      {{"assets", "check", "--folder", ""}, 105, "--folder: expected a folder, not an empty text"},
+      {{"assets", "format", "--folder", ""}, 105, "--folder: expected a folder, not an empty text"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& word : c.arguments) shown += "\"" + word + "\" ";
+    // HOME and XDG_DATA_HOME in the scratch folder: a refusal that slipped through would play on
+    // a data folder of its own, never the machine's.
+    const Outcome run = Stickfall(c.arguments, {"DISPLAY", "WAYLAND_DISPLAY"},
+                                  {"HOME=" + Data(), "XDG_DATA_HOME=" + Data()});
+    EXPECT_EQ(run.exitCode, c.exitCode) << shown << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << shown << "\n" << run.output;
+  }
+  // Nothing ran: no data folder, no report, no recording.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0);
 }
 
 TEST_F(CommandLine, TheSaveToolTakesTheDataFolderOnEitherSideAndOnlyWritesWhenItEdits) {
