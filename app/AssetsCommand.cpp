@@ -15,7 +15,17 @@ namespace stickfall {
 
 void AddAssetsCommand(CLI::App& cli, CommandResult& result) {
   CLI::App* command = cli.add_subcommand("assets", "Content files: validate them");
-  command->require_subcommand(1);
+  // A misspelt sub-command is named (main lets the extras through once every sub-command is in).
+  command->callback([command, &result] {
+    if (result.ran) return;
+    static constexpr const char* names = "check, format or prepare-grid";
+    const std::vector<std::string> extras = command->remaining();
+    if (!extras.empty()) {
+      throw CLI::ValidationError("assets", "unknown sub-command \"" + extras.front() +
+                                               "\"; expected " + names);
+    }
+    throw CLI::ValidationError("assets", std::string("name a sub-command: ") + names);
+  });
   AddAssetsFormatCommand(*command, result);
   CLI::App* check = command->add_subcommand(
       "check", "Load every content file under the assets folder and report what is wrong");

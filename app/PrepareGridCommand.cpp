@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/OptionChecks.h"
 #include "engine/assets/ContentLayout.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -93,7 +94,8 @@ void AddPrepareGridCommand(CLI::App& assets, CommandResult& result) {
       "prepare-grid", "Lay out the merge board's cells (gridCount by cellSize) in its template");
   static std::string board = "Merge/Board";
   static bool checkOnly = false;
-  command->add_option("--board", board, "The board template's resource path");
+  command->add_option("--board", board, "The board template's resource path")
+      ->check(NonEmpty("a template's resource path"));
   command->add_flag("--check", checkOnly, "Only say whether the template holds the prepared grid");
   command->callback([&result] {
     result.ran = true;

@@ -190,6 +190,8 @@ int main(int argc, char** argv) {
   stickfall::CommandResult command;
   stickfall::AddAssetsCommand(cli, command);
   stickfall::AddPrepareGridCommand(*cli.get_subcommand("assets"), command);
+  // Last, so its sub-commands do not inherit it: a misspelt one is named by the command.
+  cli.get_subcommand("assets")->allow_extras();
   stickfall::AddSaveCommand(cli, command);
   stickfall::AddBalanceCommand(cli, command);
   stickfall::AutoplayRequest autoplay;

@@ -32,6 +32,9 @@ constexpr uint64_t kClockFrames = 256;
 // Fingers: the window's touches are 1 and up (0 is the mouse, 9 the autopilot's).
 constexpr int kFinger = 1;
 constexpr int kSecondFinger = 2;
+// Twenty minutes of game time on the same screens, whatever is pressed, is a wedged game: every
+// panel has a button out of it, and a level ends once its monsters reach the avatar.
+constexpr uint64_t kWedgedFrames = 20 * 60 * 60;
 
 bool Shown(PanelType type) {
   const PanelManager* panels = PanelManager::manager.Get();
@@ -101,7 +104,14 @@ void Monkey::Emit(uint64_t frame, sf::Input& input) {
 
 void Monkey::CheckFrame(uint64_t frame) {
   CountScreens();
-  const std::string problem = _checks.Check(_engine);
+  std::string problem = _checks.Check(_engine);
+  if (problem.empty() && _frames - _screensChanged > kWedgedFrames) {
+    problem = "wedged: the same screens (";
+    for (size_t k = 0; k < _shown.size(); ++k) {
+      if (_shown[k]) problem += std::string(problem.back() == '(' ? "" : ", ") + ScreenName(static_cast<Screen>(k));
+    }
+    problem += ") for " + std::to_string(kWedgedFrames) + " frames";
+  }
   if (problem.empty()) return;
   _failure = problem;
   std::printf("monkey: failed at frame %llu, seed %llu: %s\n",
@@ -138,6 +148,7 @@ void Monkey::CountScreens() {
   for (size_t k = 0; k < now.size(); ++k) {
     if (now[k] && !_shown[k]) ++_visits[k];
   }
+  if (now != _shown) _screensChanged = _frames;
   _shown = now;
 }
 

@@ -30,7 +30,8 @@ namespace stickfall {
 // recording of the run replays it. What it presses is drawn from its own generator, weighted by
 // what it sees (read only): the interface's buttons that are shown now, the board's pieces, the
 // phase of the level. At the start of every frame it checks the game as the last frame left it
-// (MonkeyChecks); the first failure is printed with its frame and seed, and ends the run.
+// (MonkeyChecks), and that the screens shown changed within twenty minutes of game time; the
+// first failure is printed with its frame and seed, and ends the run.
 //
 // The back key is given only where it closes a panel or does nothing (during play): on the
 // menu it ends the game.
@@ -96,6 +97,7 @@ class Monkey : public sf::InputSource {
 
   std::array<uint64_t, static_cast<size_t>(Screen::count)> _visits{};
   std::array<bool, static_cast<size_t>(Screen::count)> _shown{};
+  uint64_t _screensChanged = 0;  // the frame count at which the screens shown last changed
 };
 
 }  // namespace stickfall

@@ -196,7 +196,18 @@ TEST_F(CommandLine, EveryOptionRefusesAValueItCannotTake) {
       {{"balance", "--levels", "1-1", "--seeds", "-1", "--out", out}, 105, "--seeds"},
       {{"balance", "--levels", "1-1", "--jobs", "0", "--out", out}, 105, "--jobs: Value 0 not in range 1 to 4096"},
       {{"balance", "--levels", "1-1"}, 106, "--out is required"},
+      {{"balance", "--levels", "3-1", "--out", out}, 105, "--levels: expected two level numbers from 1, the first no larger"},
+      {{"balance", "--levels", "1-1", "--shard", "3/2", "--out", out}, 105, "--shard: expected K/N with 1 <= K <= N"},
+      {{"balance", "--levels", "1-1", "--skills", "nan", "--out", out}, 105, "--skills: expected skills from 0 to 1"},
+      // Files that cannot be read or written stop the run before it plays.
+      {{"--replay", replay}, 1, "--replay " + replay + ": cannot be read"},
+      {{"--headless", "--frames", "1", "--input", replay}, 1, "--input " + replay + ": cannot be read"},
+      {{"--headless", "--frames", "1", "--record", out + "/run.replay"}, 1, "--record: cannot write " + out + "/run.replay"},
       // assets
+      {{"assets"}, 105, "assets: name a sub-command: check, format or prepare-grid"},
+      {{"assets", "chek"}, 105, "assets: unknown sub-command \"chek\"; expected check, format or prepare-grid"},
+      {{"assets", "check", "extra"}, 109, "The following argument was not expected: extra"},
+      {{"assets", "prepare-grid", "--board", ""}, 105, "--board: expected a template's resource path, not an empty text"},
       {{"assets", "check", "--folder", ""}, 105, "--folder: expected a folder, not an empty text"},
       {{"assets", "format", "--folder", ""}, 105, "--folder: expected a folder, not an empty text"},
   };
