@@ -129,6 +129,186 @@ btScalar IslandSolverWorld::Solver::solveGroupCacheFriendlyFinish(btCollisionObj
                                                                             info);
 }
 
+namespace {
+
+// The two bodies' velocity changes along a row, the row's impulse clamped to its bounds and
+// applied: Bullet's scalar row solver written out, each product and sum in the order of its own
+// build (a dot product (x + y) + z, the linear change ((n * 1/m) * impulse) * factor, the angular
+// one component * (impulse * factor)), so that every velocity comes out to the bit. Returns what
+// Bullet's returns for the pass's residual. `upper`: the row has an upper bound (a contact's
+// normal row has none).
+template <bool upper>
+SIMD_FORCE_INLINE btScalar SolveRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
+  const btVector3& n1 = c.m_contactNormal1;
+  const btVector3& r1 = c.m_relpos1CrossNormal;
+  const btVector3& n2 = c.m_contactNormal2;
+  const btVector3& r2 = c.m_relpos2CrossNormal;
+  btVector3& linearA = a.internalGetDeltaLinearVelocity();
+  btVector3& angularA = a.internalGetDeltaAngularVelocity();
+  btVector3& linearB = b.internalGetDeltaLinearVelocity();
+  btVector3& angularB = b.internalGetDeltaAngularVelocity();
+  const btScalar applied = c.m_appliedImpulse;
+  btScalar delta = c.m_rhs - applied * c.m_cfm;
+  const btScalar alongA = (n1.x() * linearA.x() + n1.y() * linearA.y()) + n1.z() * linearA.z();
+  const btScalar turnA = (r1.x() * angularA.x() + r1.y() * angularA.y()) + r1.z() * angularA.z();
+  const btScalar alongB = (n2.x() * linearB.x() + n2.y() * linearB.y()) + n2.z() * linearB.z();
+  const btScalar turnB = (r2.x() * angularB.x() + r2.y() * angularB.y()) + r2.z() * angularB.z();
+  delta -= (alongA + turnA) * c.m_jacDiagABInv;
+  delta -= (alongB + turnB) * c.m_jacDiagABInv;
+  const btScalar sum = applied + delta;
+  if (sum < c.m_lowerLimit) {
+    delta = c.m_lowerLimit - applied;
+    c.m_appliedImpulse = c.m_lowerLimit;
+  } else if (upper && sum > c.m_upperLimit) {
+    delta = c.m_upperLimit - applied;
+    c.m_appliedImpulse = c.m_upperLimit;
+  } else {
+    c.m_appliedImpulse = sum;
+  }
+  if (a.m_originalBody != nullptr) {
+    const btVector3& mass = a.internalGetInvMass();
+    const btVector3& linear = a.m_linearFactor;
+    const btVector3& angular = a.m_angularFactor;
+    const btVector3& spin = c.m_angularComponentA;
+    linearA.setValue(linearA.x() + n1.x() * mass.x() * delta * linear.x(),
+                     linearA.y() + n1.y() * mass.y() * delta * linear.y(),
+                     linearA.z() + n1.z() * mass.z() * delta * linear.z());
+    angularA.setValue(angularA.x() + spin.x() * (delta * angular.x()),
+                      angularA.y() + spin.y() * (delta * angular.y()),
+                      angularA.z() + spin.z() * (delta * angular.z()));
+  }
+  if (b.m_originalBody != nullptr) {
+    const btVector3& mass = b.internalGetInvMass();
+    const btVector3& linear = b.m_linearFactor;
+    const btVector3& angular = b.m_angularFactor;
+    const btVector3& spin = c.m_angularComponentB;
+    linearB.setValue(linearB.x() + n2.x() * mass.x() * delta * linear.x(),
+                     linearB.y() + n2.y() * mass.y() * delta * linear.y(),
+                     linearB.z() + n2.z() * mass.z() * delta * linear.z());
+    angularB.setValue(angularB.x() + spin.x() * (delta * angular.x()),
+                      angularB.y() + spin.y() * (delta * angular.y()),
+                      angularB.z() + spin.z() * (delta * angular.z()));
+  }
+  return static_cast<btScalar>(static_cast<double>(delta) *
+                               (1.0 / static_cast<double>(c.m_jacDiagABInv)));
+}
+
+// The same for a row of our joints (SwingTwistConstraint::WriteRows) between bodies free to move
+// and turn every way: an anchor's row along world axis `axis` (its linear parts that axis and its
+// opposite) or, with `axis` < 0, a limit's row (no linear part). The terms left out are products
+// with a zero or a one: each would add a zero to a velocity change, or multiply by one, and a
+// velocity change never holds a negative zero (it starts at zero and is only added to), so
+// every velocity comes out as from SolveRow. An anchor's row has no bounds.
+SIMD_FORCE_INLINE btScalar SolveJointRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c,
+                                         int axis) {
+  const btVector3& r1 = c.m_relpos1CrossNormal;
+  const btVector3& r2 = c.m_relpos2CrossNormal;
+  btVector3& linearA = a.internalGetDeltaLinearVelocity();
+  btVector3& angularA = a.internalGetDeltaAngularVelocity();
+  btVector3& linearB = b.internalGetDeltaLinearVelocity();
+  btVector3& angularB = b.internalGetDeltaAngularVelocity();
+  const btScalar applied = c.m_appliedImpulse;
+  btScalar delta = c.m_rhs - applied * c.m_cfm;
+  const btScalar turnA = (r1.x() * angularA.x() + r1.y() * angularA.y()) + r1.z() * angularA.z();
+  const btScalar turnB = (r2.x() * angularB.x() + r2.y() * angularB.y()) + r2.z() * angularB.z();
+  if (axis >= 0) {
+    delta -= (linearA[axis] + turnA) * c.m_jacDiagABInv;
+    delta -= (turnB - linearB[axis]) * c.m_jacDiagABInv;
+    c.m_appliedImpulse = applied + delta;
+  } else {
+    delta -= turnA * c.m_jacDiagABInv;
+    delta -= turnB * c.m_jacDiagABInv;
+    const btScalar sum = applied + delta;
+    if (sum < c.m_lowerLimit) {
+      delta = c.m_lowerLimit - applied;
+      c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+      delta = c.m_upperLimit - applied;
+      c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+      c.m_appliedImpulse = sum;
+    }
+  }
+  if (a.m_originalBody != nullptr) {
+    if (axis >= 0) linearA[axis] += a.internalGetInvMass()[axis] * delta;
+    const btVector3& spin = c.m_angularComponentA;
+    angularA.setValue(angularA.x() + spin.x() * delta, angularA.y() + spin.y() * delta,
+                      angularA.z() + spin.z() * delta);
+  }
+  if (b.m_originalBody != nullptr) {
+    if (axis >= 0) linearB[axis] -= b.internalGetInvMass()[axis] * delta;
+    const btVector3& spin = c.m_angularComponentB;
+    angularB.setValue(angularB.x() + spin.x() * delta, angularB.y() + spin.y() * delta,
+                      angularB.z() + spin.z() * delta);
+  }
+  return static_cast<btScalar>(static_cast<double>(delta) *
+                               (1.0 / static_cast<double>(c.m_jacDiagABInv)));
+}
+
+// The pass's residual: the largest squared row residual (Bullet's btMax, NaN handling included).
+SIMD_FORCE_INLINE void Widest(btScalar& most, btScalar residual) {
+  const btScalar squared = residual * residual;
+  most = most > squared ? most : squared;
+}
+
+}  // namespace
+
+btScalar IslandSolverWorld::Solver::solveSingleIteration(
+    int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+    int numManifolds, btTypedConstraint** constraints, int numConstraints,
+    const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+  if ((info.m_solverMode &
+       (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) != 0 ||
+      m_tmpSolverContactRollingFrictionConstraintPool.size() > 0) {
+    return btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
+        debugDrawer);
+  }
+  btScalar most = 0;
+  btSolverBody* solverBodies = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
+  const int jointRows = m_tmpSolverNonContactConstraintPool.size();
+  for (int j = 0; j < jointRows; ++j) {
+    btSolverConstraint& row =
+        m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+    if (iteration >= row.m_overrideNumSolverIterations) continue;
+    btSolverBody& a = solverBodies[row.m_solverBodyIdA];
+    btSolverBody& b = solverBodies[row.m_solverBodyIdB];
+    const int shape = row.m_frictionIndex;
+    Widest(most, shape == SwingTwistConstraint::kGenericRow
+                     ? SolveRow<true>(a, b, row)
+                     : SolveJointRow(a, b, row, SwingTwistConstraint::AxisOf(shape)));
+  }
+  if (iteration >= info.m_numIterations) return most;
+  // Bullet's pass over the joints' own solve, which ours leave empty: only other joints take it.
+  for (int j = 0; j < numConstraints; ++j) {
+    btTypedConstraint& constraint = *constraints[j];
+    if (constraint.getConstraintType() == MAX_CONSTRAINT_TYPE || !constraint.isEnabled()) continue;
+    const int idA = getOrInitSolverBody(constraint.getRigidBodyA(), info.m_timeStep);
+    const int idB = getOrInitSolverBody(constraint.getRigidBodyB(), info.m_timeStep);
+    constraint.solveConstraintObsolete(m_tmpSolverBodyPool[idA], m_tmpSolverBodyPool[idB],
+                                       info.m_timeStep);
+  }
+  // Contacts' normal rows, then their friction within the normal impulse each carries now.
+  const int contactRows = m_tmpSolverContactConstraintPool.size();
+  for (int j = 0; j < contactRows; ++j) {
+    btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+    Widest(most, SolveRow<false>(solverBodies[row.m_solverBodyIdA],
+                                 solverBodies[row.m_solverBodyIdB], row));
+  }
+  const int frictionRows = m_tmpSolverContactFrictionConstraintPool.size();
+  for (int j = 0; j < frictionRows; ++j) {
+    btSolverConstraint& row =
+        m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+    const btScalar normal = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+    if (!(normal > btScalar(0))) continue;
+    row.m_lowerLimit = -(row.m_friction * normal);
+    row.m_upperLimit = row.m_friction * normal;
+    Widest(most, SolveRow<true>(solverBodies[row.m_solverBodyIdA],
+                                solverBodies[row.m_solverBodyIdB], row));
+  }
+  return most;
+}
+
 IslandSolverWorld::IslandSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                      Solver* solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {

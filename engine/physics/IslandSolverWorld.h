@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to engine/physics: included by PhysicsWorld.cpp only, so Bullet stays out of every
-// header the game sees.
+// Internal to engine/physics: included by PhysicsWorld.cpp (and SolverPassTest) only, so Bullet
+// stays out of every header the game sees.
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
@@ -34,6 +34,16 @@ class IslandSolverWorld : public btDiscreteDynamicsWorld {
                        const btContactSolverInfo& info) override;
     btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                            const btContactSolverInfo& info) override;
+    // One pass over every row: Bullet's own pass, with each row solved in place instead of
+    // through a call by pointer per row (and Bullet's no-op pass over our joints skipped). The
+    // same arithmetic in the same order, so the bodies move exactly as before; modes this game
+    // never sets (random order, contacts and friction interleaved, rolling friction) take
+    // Bullet's path.
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds,
+                                  btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& info,
+                                  btIDebugDraw* debugDrawer) override;
   };
 
   IslandSolverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, Solver* solver,

@@ -373,6 +373,14 @@ void SwingTwistConstraint::WriteRows(btSolverConstraint* rows, btSolverBody& par
     spinChild += child.m_externalTorqueImpulse;
   }
   const bool warm = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
+  // Between two bodies free to move and turn every way (factors of one on every axis, as every
+  // body of this game has), our solver's pass takes the rows in short (see kAnchorRow).
+  const btVector3 free(1, 1, 1);
+  const bool inShort =
+      bodyParent.getAngularFactor() == free && bodyChild.getAngularFactor() == free &&
+      bodyParent.getLinearFactor() == free && bodyChild.getLinearFactor() == free;
+  const int anchorShape = inShort ? kAnchorRow : kGenericRow;
+  const int limitShape = inShort ? kLimitRow : kGenericRow;
   RowShape shape;
   for (int row = 0; row < _rows; ++row) {
     btSolverConstraint& c = rows[row];
@@ -406,7 +414,7 @@ void SwingTwistConstraint::WriteRows(btSolverConstraint* rows, btSolverBody& par
     c.m_solverBodyIdB = childId;
     c.m_overrideNumSolverIterations = iterations;
     c.m_originalContactPoint = this;
-    c.m_frictionIndex = 0;
+    c.m_frictionIndex = kind < 3 ? (inShort ? anchorShape - kind : kGenericRow) : limitShape;
     // The warm start, within the row's bounds.
     const btScalar kept =
         warm ? btClamped(_kept[_kind[row]] * info.m_warmstartingFactor, shape.lower, shape.upper)

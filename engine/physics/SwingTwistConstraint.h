@@ -70,6 +70,16 @@ ATTRIBUTE_ALIGNED16(class) SwingTwistConstraint : public btTypedConstraint {
 
   int rowCount() const { return _rows; }
 
+  // What WriteRows leaves in each row's m_frictionIndex (which Bullet reads only in a contact's
+  // friction rows) for our solver's pass (IslandSolverWorld::Solver): kGenericRow, or, when both
+  // bodies move and turn freely every way, kAnchorRow - axis for an anchor's row along a world
+  // axis and kLimitRow for a limit's row, which the pass solves without their zero terms.
+  static constexpr int kGenericRow = 0;
+  static constexpr int kAnchorRow = -1;
+  static constexpr int kLimitRow = -4;
+  // The anchor row's axis, or -1 for a limit's row.
+  static int AxisOf(int shape) { return shape == kLimitRow ? -1 : kAnchorRow - shape; }
+
  private:
   // The levers, the gap, the three angles and their gradients from the bodies' poses.
   void MeasureAngles();
