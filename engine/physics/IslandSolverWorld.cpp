@@ -138,7 +138,8 @@ namespace {
 // Bullet's returns for the pass's residual. `upper`: the row has an upper bound (a contact's
 // normal row has none).
 template <bool upper>
-SIMD_FORCE_INLINE btScalar SolveRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
+[[gnu::always_inline]] inline btScalar SolveRow(btSolverBody& a, btSolverBody& b,
+                                                btSolverConstraint& c) {
   const btVector3& n1 = c.m_contactNormal1;
   const btVector3& r1 = c.m_relpos1CrossNormal;
   const btVector3& n2 = c.m_contactNormal2;
@@ -149,12 +150,18 @@ SIMD_FORCE_INLINE btScalar SolveRow(btSolverBody& a, btSolverBody& b, btSolverCo
   btVector3& angularB = b.internalGetDeltaAngularVelocity();
   const btScalar applied = c.m_appliedImpulse;
   btScalar delta = c.m_rhs - applied * c.m_cfm;
-  const btScalar alongA = (n1.x() * linearA.x() + n1.y() * linearA.y()) + n1.z() * linearA.z();
-  const btScalar turnA = (r1.x() * angularA.x() + r1.y() * angularA.y()) + r1.z() * angularA.z();
-  const btScalar alongB = (n2.x() * linearB.x() + n2.y() * linearB.y()) + n2.z() * linearB.z();
-  const btScalar turnB = (r2.x() * angularB.x() + r2.y() * angularB.y()) + r2.z() * angularB.z();
-  delta -= (alongA + turnA) * c.m_jacDiagABInv;
-  delta -= (alongB + turnB) * c.m_jacDiagABInv;
+  // The world's fixed body (the ground's side of a contact) never changes its velocity: its
+  // terms are zeros, which change no velocity either (see SolveJointRow).
+  if (a.m_originalBody != nullptr) {
+    const btScalar alongA = (n1.x() * linearA.x() + n1.y() * linearA.y()) + n1.z() * linearA.z();
+    const btScalar turnA = (r1.x() * angularA.x() + r1.y() * angularA.y()) + r1.z() * angularA.z();
+    delta -= (alongA + turnA) * c.m_jacDiagABInv;
+  }
+  if (b.m_originalBody != nullptr) {
+    const btScalar alongB = (n2.x() * linearB.x() + n2.y() * linearB.y()) + n2.z() * linearB.z();
+    const btScalar turnB = (r2.x() * angularB.x() + r2.y() * angularB.y()) + r2.z() * angularB.z();
+    delta -= (alongB + turnB) * c.m_jacDiagABInv;
+  }
   const btScalar sum = applied + delta;
   if (sum < c.m_lowerLimit) {
     delta = c.m_lowerLimit - applied;
@@ -199,8 +206,8 @@ SIMD_FORCE_INLINE btScalar SolveRow(btSolverBody& a, btSolverBody& b, btSolverCo
 // with a zero or a one: each would add a zero to a velocity change, or multiply by one, and a
 // velocity change never holds a negative zero (it starts at zero and is only added to), so
 // every velocity comes out as from SolveRow. An anchor's row has no bounds.
-SIMD_FORCE_INLINE btScalar SolveJointRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c,
-                                         int axis) {
+[[gnu::always_inline]] inline btScalar SolveJointRow(btSolverBody& a, btSolverBody& b,
+                                                     btSolverConstraint& c, int axis) {
   const btVector3& r1 = c.m_relpos1CrossNormal;
   const btVector3& r2 = c.m_relpos2CrossNormal;
   btVector3& linearA = a.internalGetDeltaLinearVelocity();
@@ -246,7 +253,7 @@ SIMD_FORCE_INLINE btScalar SolveJointRow(btSolverBody& a, btSolverBody& b, btSol
 }
 
 // The pass's residual: the largest squared row residual (Bullet's btMax, NaN handling included).
-SIMD_FORCE_INLINE void Widest(btScalar& most, btScalar residual) {
+[[gnu::always_inline]] inline void Widest(btScalar& most, btScalar residual) {
   const btScalar squared = residual * residual;
   most = most > squared ? most : squared;
 }
@@ -318,6 +325,10 @@ IslandSolverWorld::IslandSolverWorld(btDispatcher* dispatcher, btBroadphaseInter
   _batcher.constraints.reserve(kJointRows);
   m_sortedConstraints.reserve(kJointRows);
   RoomForPairs(*broadphase->getOverlappingPairCache(), kPairs);
+  // No continuous collision (no body asks for it): Bullet would still widen every awake body's
+  // bounds over the place it is predicted to reach before the solve, making a second set of
+  // bounds and pairs that no contact comes from (contacts are found where the bodies are).
+  getDispatchInfo().m_useContinuous = false;
 }
 
 void IslandSolverWorld::solveConstraints(btContactSolverInfo& solverInfo) {
@@ -372,11 +383,13 @@ void IslandSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
   // The stock step damps and predicts every dynamic body, asleep or not. A sleeping body stands
   // still (its velocities were zeroed when it fell asleep) and its predicted place is read only
   // once it is awake again, after this has run for it.
+  // The predicted place is read only by the bounds, and only for continuous collision (below).
+  const bool predict = getDispatchInfo().m_useContinuous;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     body->applyDamping(timeStep);
-    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    if (predict) body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
 }
 

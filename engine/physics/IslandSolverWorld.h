@@ -14,7 +14,8 @@ namespace sf {
 //   10 joints each cost 100 scans of 1000 joints per step);
 // - the solver and the batch arrays start with room for a field of ragdolls, so a step that
 //   wakes more of them than ever before still allocates nothing.
-// - no continuous collision: no body sets a motion threshold, so nothing is predicted for it;
+// - no continuous collision: no body sets a motion threshold, so nothing is predicted for it,
+//   and a body's bounds are not widened over its predicted place (nor that place predicted);
 // - sleeping bodies are neither damped nor predicted, and sleeping islands' joints are not sorted,
 //   so a field of ragdolls at rest costs little more than the island building.
 // - after a step moves the bodies, the awake joints' bodies are moved back onto their joints

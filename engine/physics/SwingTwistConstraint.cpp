@@ -12,6 +12,13 @@ constexpr btScalar kMargin = 0.05f;      // radians, about 3 degrees
 constexpr btScalar kLookAhead = 0.034f;  // seconds, a step of the game and some to spare
 // A range narrower than this is held as one angle.
 constexpr btScalar kLocked = 1e-4f;
+// How our solver's pass takes a row of each kind between free bodies (see kAnchorRow).
+constexpr int kShapeOfKind[SwingTwistConstraint::kKinds] = {
+    SwingTwistConstraint::kAnchorRow,     SwingTwistConstraint::kAnchorRow - 1,
+    SwingTwistConstraint::kAnchorRow - 2, SwingTwistConstraint::kLimitRow,
+    SwingTwistConstraint::kLimitRow,      SwingTwistConstraint::kLimitRow,
+    SwingTwistConstraint::kLimitRow,      SwingTwistConstraint::kLimitRow,
+    SwingTwistConstraint::kLimitRow};
 
 // atan2 to within 2e-4 radians (a hundredth of a degree): a polynomial on the first octant,
 // folded out to the rest.
@@ -376,11 +383,9 @@ void SwingTwistConstraint::WriteRows(btSolverConstraint* rows, btSolverBody& par
   // Between two bodies free to move and turn every way (factors of one on every axis, as every
   // body of this game has), our solver's pass takes the rows in short (see kAnchorRow).
   const btVector3 free(1, 1, 1);
-  const bool inShort =
-      bodyParent.getAngularFactor() == free && bodyChild.getAngularFactor() == free &&
-      bodyParent.getLinearFactor() == free && bodyChild.getLinearFactor() == free;
-  const int anchorShape = inShort ? kAnchorRow : kGenericRow;
-  const int limitShape = inShort ? kLimitRow : kGenericRow;
+  const bool inShort = bodyParent.getAngularFactor() == free &&
+                       bodyChild.getAngularFactor() == free &&
+                       bodyParent.getLinearFactor() == free && bodyChild.getLinearFactor() == free;
   RowShape shape;
   for (int row = 0; row < _rows; ++row) {
     btSolverConstraint& c = rows[row];
@@ -414,17 +419,31 @@ void SwingTwistConstraint::WriteRows(btSolverConstraint* rows, btSolverBody& par
     c.m_solverBodyIdB = childId;
     c.m_overrideNumSolverIterations = iterations;
     c.m_originalContactPoint = this;
-    c.m_frictionIndex = kind < 3 ? (inShort ? anchorShape - kind : kGenericRow) : limitShape;
+    c.m_frictionIndex = inShort ? kShapeOfKind[kind] : kGenericRow;
     // The warm start, within the row's bounds.
     const btScalar kept =
         warm ? btClamped(_kept[_kind[row]] * info.m_warmstartingFactor, shape.lower, shape.upper)
              : btScalar(0);
     c.m_appliedImpulse = kept;
-    if (kept != 0) {
+    if (kept == 0) continue;
+    if (!inShort) {
       parent.internalApplyImpulse(c.m_contactNormal1 * parent.internalGetInvMass(),
                                   c.m_angularComponentA, kept);
       child.internalApplyImpulse(c.m_contactNormal2 * child.internalGetInvMass(),
                                  c.m_angularComponentB, kept);
+      continue;
+    }
+    // The same in short, as the solver's pass takes these rows: an anchor's row moves each body
+    // along its axis only, a limit's row turns them only (factors of one).
+    if (parent.m_originalBody != nullptr) {
+      if (kind < 3)
+        parent.internalGetDeltaLinearVelocity()[kind] += parent.internalGetInvMass()[kind] * kept;
+      parent.internalGetDeltaAngularVelocity() += c.m_angularComponentA * kept;
+    }
+    if (child.m_originalBody != nullptr) {
+      if (kind < 3)
+        child.internalGetDeltaLinearVelocity()[kind] -= child.internalGetInvMass()[kind] * kept;
+      child.internalGetDeltaAngularVelocity() += c.m_angularComponentB * kept;
     }
   }
 }
