@@ -36,6 +36,42 @@ bool RaySphere(const btVector3& origin, const btVector3& dir, const btVector3& c
   return true;
 }
 
+// Squared distance between the segments p1-q1 and p2-q2 (closest points by their parameters,
+// each clamped to its segment). The two points are on the segments, so rounding can only make
+// it a little longer than the true distance, never shorter by more than rounding.
+btScalar SegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                          const btVector3& q2) {
+  constexpr btScalar kTiny = 1e-12f;
+  const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+  btScalar s = 0, t = 0;
+  if (a <= kTiny) {
+    if (e > kTiny) t = std::clamp(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= kTiny) {
+      s = std::clamp(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      if (denom > kTiny) s = std::clamp((b * f - c * e) / denom, btScalar(0), btScalar(1));
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, btScalar(0), btScalar(1));
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+}
+
+// How far from contact the quick answers below must be before they are trusted. The general
+// distance test is accurate to a ten-thousandth of the distance; a centimetre leaves it every
+// case near contact, so a pair is reported exactly as that test would report it.
+constexpr btScalar kQuickMargin = 0.01f;
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
@@ -141,8 +177,47 @@ bool PhysicsWorld::Impl::MembersOverlap(const Member& a, const Member& b) const 
                           static_cast<const btSphereShape*>(a.shape.get())->getRadius());
   }
   if (b.described.kind == ColliderShape::Kind::Sphere) return MembersOverlap(b, a);
-  btGjkEpaSolver2::sResults result;
   const btTransform poseA = WorldOf(a), poseB = WorldOf(b);
+  // Most candidates (a runner's capsule beside a monster's holders) are clearly apart or clearly
+  // inside each other: closed-form answers for those, the general test only near contact.
+  if (a.described.kind == ColliderShape::Kind::Capsule &&
+      b.described.kind == ColliderShape::Kind::Capsule) {
+    btVector3 a0, a1, b0, b1;
+    Segment(a, poseA, a0, a1);
+    Segment(b, poseB, b0, b1);
+    const btScalar reach = a.shape->getMargin() + b.shape->getMargin();
+    const btScalar d2 = SegmentDistance2(a0, a1, b0, b1);
+    if (d2 > (reach + kQuickMargin) * (reach + kQuickMargin)) return false;
+    if (reach > kQuickMargin && d2 < (reach - kQuickMargin) * (reach - kQuickMargin)) return true;
+  } else if (a.described.kind != b.described.kind) {
+    // A capsule and a box (a runner inside a zone): the general test measures the capsule's
+    // segment against the box shrunk by its margin, and reaches the radius plus that margin.
+    const Member& capsule = a.described.kind == ColliderShape::Kind::Capsule ? a : b;
+    const Member& box = &capsule == &a ? b : a;
+    const btTransform& boxPose = &box == &a ? poseA : poseB;
+    btVector3 c0, c1;
+    Segment(capsule, &capsule == &a ? poseA : poseB, c0, c1);
+    c0 = boxPose.invXform(c0);
+    c1 = boxPose.invXform(c1);
+    const auto* shape = static_cast<const btBoxShape*>(box.shape.get());
+    const btVector3 half = shape->getHalfExtentsWithMargin();
+    const btScalar radius = capsule.shape->getMargin();
+    // Apart when the whole segment lies beyond one of the box's faces by more than the radius.
+    for (int i = 0; i < 3; ++i) {
+      if (std::min(c0[i], c1[i]) > half[i] + radius + kQuickMargin) return false;
+      if (std::max(c0[i], c1[i]) < -half[i] - radius - kQuickMargin) return false;
+    }
+    // Overlapping when an end or the middle of the segment is within reach of the shrunk box.
+    const btVector3 core = shape->getHalfExtentsWithoutMargin();
+    const btScalar inside = radius + shape->getMargin() - kQuickMargin;
+    for (const btVector3& p : {c0, c1, (c0 + c1) * btScalar(0.5)}) {
+      const btVector3 nearest(std::clamp(p.x(), -core.x(), core.x()),
+                              std::clamp(p.y(), -core.y(), core.y()),
+                              std::clamp(p.z(), -core.z(), core.z()));
+      if (inside > 0 && (p - nearest).length2() < inside * inside) return true;
+    }
+  }
+  btGjkEpaSolver2::sResults result;
   // Distance works on the shapes without their margins (a capsule's margin is its radius).
   if (!btGjkEpaSolver2::Distance(a.shape.get(), poseA, b.shape.get(), poseB,
                                  poseB.getOrigin() - poseA.getOrigin(), result)) {

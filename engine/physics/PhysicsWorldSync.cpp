@@ -36,6 +36,23 @@ void MoveChild(btCompoundShape& compound, int index, const btTransform& local, b
   tree->update(child.m_node, volume, kLeafMargin);
 }
 
+// The world's updateSingleAabb for an object that was just placed: its pose and its
+// interpolation pose are the same, so the bounds Bullet would add for a body's sweep are these
+// bounds again. The bodies that ride the moving ground are placed this way every frame.
+void PlacedBounds(btCollisionWorld& world, btCollisionObject& object) {
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  if (!object.isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) {
+    world.updateSingleAabb(&object);  // runaway bounds: Bullet takes the body out itself
+    return;
+  }
+  world.getBroadphase()->setAabb(object.getBroadphaseHandle(), lo, hi, world.getDispatcher());
+}
+
 }  // namespace
 
 // Brings every unit to where its transforms are now.
@@ -122,12 +139,13 @@ void PhysicsWorld::Impl::SyncUnits() {
     if (unit.shapeDirty) {
       RebuildUnit(u);
     } else if (moved && unit.inWorld) {
-      unit.object->setWorldTransform(UnitPose(unit));
+      const btTransform pose = UnitPose(unit);
+      unit.object->setWorldTransform(pose);
       if (unit.body >= 0) {
-        unit.object->setInterpolationWorldTransform(UnitPose(unit));
+        unit.object->setInterpolationWorldTransform(pose);
         if (!bodies[unit.body]->kinematic) unit.object->activate();
       }
-      world.updateSingleAabb(unit.object);
+      PlacedBounds(world, *unit.object);
     }
   }
   for (int slot : toReplace) Refresh(slot);

@@ -1,7 +1,9 @@
 // Colliders and the broad-phase entries (units) they form: colliders of one root object, layer and
 // trigger flag share a unit; a rigid body's own colliders form its unit.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -212,15 +214,67 @@ bool PhysicsWorld::Impl::Listens(const SceneObject& object) const {
   return false;
 }
 
+namespace {
+
+// The world scales of the transforms a poll reads, each worked out once per poll: the bones of a
+// ragdoll share all their ancestors (up to the ground they ride), and lossyScale would multiply
+// down the whole chain again for each of them. Each value is its parent's times its own local
+// scale, as lossyScale multiplies them, so the results are the same to the bit. The table is
+// kept between polls and a poll's entries are told apart by its number, so it is never cleared.
+struct ScaleEntry {
+  const Transform* transform = nullptr;
+  uint32_t poll = 0;
+  glm::vec3 scale{1};
+};
+constexpr size_t kScaleEntries = 512;
+// One poll at a time per thread; worlds on other threads keep their own.
+thread_local uint32_t tScalePoll = 0;
+thread_local std::array<ScaleEntry, kScaleEntries> tScales{};
+
+class ScaleMemo {
+ public:
+  ScaleMemo() {
+    if (++tScalePoll == 0) {  // the numbers wrapped: entries of an old poll could match again
+      tScales.fill(ScaleEntry{});
+      tScalePoll = 1;
+    }
+  }
+  glm::vec3 Of(const Transform& transform) {
+    const Transform* parent = transform.parent();
+    if (parent == nullptr) return transform.localScale();
+    size_t at = Hash(&transform);
+    for (size_t probe = 0; probe < kProbes; ++probe, at = (at + 1) & (kScaleEntries - 1)) {
+      ScaleEntry& entry = tScales[at];
+      if (entry.poll == tScalePoll && entry.transform == &transform) return entry.scale;
+      if (entry.poll != tScalePoll) {
+        const glm::vec3 scale = Of(*parent) * transform.localScale();
+        entry = {&transform, tScalePoll, scale};
+        return scale;
+      }
+    }
+    return Of(*parent) * transform.localScale();  // crowded: worked out without keeping it
+  }
+
+ private:
+  static constexpr size_t kProbes = 8;
+  static size_t Hash(const Transform* transform) {
+    const auto bits = reinterpret_cast<uintptr_t>(transform);
+    return static_cast<size_t>((bits >> 4) ^ (bits >> 13)) & (kScaleEntries - 1);
+  }
+};
+
+}  // namespace
+
 // Field edits: layer, trigger flag, shape, scale, listeners. Moves are handled by SyncUnits.
 void PhysicsWorld::Impl::PollFields() {
   toReplace.clear();
   listeners = 0;
   // Colliders on one parent (the holders on one bone) come one after another: the parent's own
   // scale is read once for them, and each member's is that times its own, as lossyScale works
-  // it out.
+  // it out. The parents' scales are worked out once per poll.
   const Transform* lastParent = nullptr;
   glm::vec3 lastParentScale{1};
+  ScaleMemo scales;
   attachedMembers.ForEach([&](int slot) {
     Member& member = *members[static_cast<size_t>(slot)];
     const SceneObject& object = member.collider->gameObject();
@@ -237,7 +291,7 @@ void PhysicsWorld::Impl::PollFields() {
       const Transform* parent = transform.parent();
       if (parent != nullptr && parent != lastParent) {
         lastParent = parent;
-        lastParentScale = parent->lossyScale();
+        lastParentScale = scales.Of(*parent);
       }
       const glm::vec3 scale =
           parent != nullptr ? lastParentScale * transform.localScale() : transform.localScale();

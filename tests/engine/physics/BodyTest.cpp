@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
@@ -50,6 +53,66 @@ TEST_F(Bodies, TriggerEnterIsHeardOnBothSidesOncePerContact) {
   Frames(1);
   EXPECT_EQ(Journal(), (Strings{"zone.enter:runner", "runner.enter:zone", "zone.enter:runner",
                                 "runner.enter:zone", "zone.enter:runner", "runner.enter:zone"}));
+}
+
+TEST_F(Bodies, ACapsuleMeetsTriggerCapsulesAndBoxesWhereTheyTouch) {
+  // A runner's capsule (radius 0.2, along y, its segment from y -0.3 to 0.3) beside trigger
+  // capsules (radius 0.1, segment half 0.3) and trigger boxes (1 wide; a box's corners are
+  // rounded by its 0.04 margin) at gaps just either side of the touch, and well clear of it.
+  struct Case {
+    bool box;
+    glm::vec3 at;    // the trigger's centre, from the runner's
+    glm::vec3 turn;  // the trigger's rotation, degrees (a capsule lies along its local y)
+    bool touches;
+  };
+  const Case cases[] = {
+      {false, {0.297f, 0, 0}, {0, 0, 0}, true},  // side by side, 3 mm into each other
+      {false, {0.303f, 0, 0}, {0, 0, 0}, false},
+      {false, {0.25f, 0, 0}, {0, 0, 0}, true},
+      {false, {0.35f, 0, 0}, {0, 0, 0}, false},
+      {false, {0, 0.895f, 0}, {0, 0, 0}, true},  // end to end
+      {false, {0, 0.905f, 0}, {0, 0, 0}, false},
+      {false, {0, 0, 0.28f}, {0, 0, 90}, true},  // crossed
+      {false, {0, 0, 0.32f}, {0, 0, 90}, false},
+      {false, {0.5f, 0.55f, 0}, {90, 0, 0}, false},  // skew, past the runner's end
+      {false, {0.25f, 0.35f, 0}, {90, 0, 0}, true},
+      {true, {0.69f, 0, 0}, {0, 0, 0}, true},  // against a face
+      {true, {0.71f, 0, 0}, {0, 0, 0}, false},
+      {true, {0.75f, 0, 0}, {0, 0, 0}, false},
+      {true, {0.5f, 0, 0}, {0, 0, 0}, true},
+      {true, {0, 0, 0}, {0, 0, 0}, true},  // wholly inside
+      {true, {0.65f, 0.95f, 0}, {0, 0, 0}, false},  // by a corner: within reach of both faces
+      {true, {0.6f, 0.9f, 0}, {0, 0, 0}, true},
+      {true, {0.95f, 0, 0}, {0, 0, 45}, false},  // a turned box, its edge towards the runner
+      {true, {0.85f, 0, 0}, {0, 0, 45}, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const glm::vec3 origin(0, 0, 10.0f * static_cast<float>(i));
+    SceneObject* runner = Object("runner", origin);
+    auto* capsule = With<CapsuleCollider>(runner);
+    capsule->radius = 0.2f;
+    capsule->height = 1.0f;
+    With<TriggerRecorder>(runner)->label = "case " + std::to_string(i);
+    SceneObject* zone = Object("zone", origin + cases[i].at);
+    zone->transform().SetRotation(glm::quat(glm::radians(cases[i].turn)));
+    if (cases[i].box) {
+      With<BoxCollider>(zone)->isTrigger = true;
+    } else {
+      auto* holder = With<CapsuleCollider>(zone);
+      holder->radius = 0.1f;
+      holder->height = 0.8f;
+      holder->isTrigger = true;
+    }
+  }
+  Frames(2);
+  Strings expected;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].touches) expected.push_back("case " + std::to_string(i) + ".enter:zone");
+  }
+  Strings heard = Journal();
+  std::sort(heard.begin(), heard.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(heard, expected);
 }
 
 TEST_F(Bodies, TwoSolidCollidersMakeNoTriggerContact) {
