@@ -53,6 +53,23 @@ void PlacedBounds(btCollisionWorld& world, btCollisionObject& object) {
   world.getBroadphase()->setAabb(object.getBroadphaseHandle(), lo, hi, world.getDispatcher());
 }
 
+// The transform's world pose, to the bit as its own update makes it, without making its world
+// matrix: the position from the parent's matrix and the local position (the local matrix's last
+// column is that position, a zero of either sign read as +0), the rotation from the parent's and
+// the local one. The bones of a ragdoll that rides the moving ground are placed every frame, and
+// nothing reads a bone's own matrix before the next step moves it again; its parent's matrix is
+// made once and shared by the bones under it.
+btTransform PlacedPose(const Transform& transform) {
+  const glm::vec3& local = transform.localPosition();
+  const glm::vec3 column(local.x + 0.0f, local.y + 0.0f, local.z + 0.0f);
+  const Transform* parent = transform.parent();
+  if (parent == nullptr) return btTransform(Bt(transform.localRotation()), Bt(column));
+  const glm::mat4& p = parent->localToWorldMatrix();
+  const glm::vec4 position = p[0] * column.x + p[1] * column.y + p[2] * column.z + p[3];
+  const glm::quat rotation = glm::normalize(parent->rotation() * transform.localRotation());
+  return btTransform(Bt(rotation), btVector3(position.x, position.y, position.z));
+}
+
 }  // namespace
 
 // Brings every unit to where its transforms are now.
@@ -77,7 +94,7 @@ void PhysicsWorld::Impl::SyncUnits() {
       if (transform.version() != body.version) {
         // Moved by the game (or following it when kinematic): the body goes where it was put.
         body.version = transform.version();
-        unit.frame = Pose(transform);
+        unit.frame = PlacedPose(transform);
         moved = true;
       }
     } else {
