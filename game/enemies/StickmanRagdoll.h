@@ -82,24 +82,51 @@ class StickmanRagdoll : public sf::Component {
   static constexpr double kSettleCheck = 0.05;
   static constexpr int kRestingLooks = 3;
 
+  // A body let go without a throw falls as it hung: gravity moves every bone alike, so nothing in
+  // it bends or turns until it meets the ground, and simulating its bones and joints on the way
+  // down (a third of a dead stickman's simulated time on a boss level) changes nothing that shows.
+  // It is moved as one piece, its bones kept as they hung, until its lowest point is within this
+  // (plus three steps of its fall) of the surface under it, and handed to the simulation there
+  // with the speed it fell at.
+  static constexpr float kHandOverAbove = 0.1f;
+  // How far below the hips a surface to fall onto is looked for.
+  static constexpr float kGroundSearch = 100;
+
   // The stickman's death: detached keeping its world pose, made active and physical, nudged, and
-  // thrown from the wave's position when `explode` (within kExplosionRadius only).
+  // thrown from the wave's position when `explode` (within kExplosionRadius only). Not thrown and
+  // above the ground, it first falls as one piece (kHandOverAbove).
   void Active(bool explode);
+  // Still falling as one piece: its bones are not simulated yet.
+  bool dropping() const { return _dropping; }
   void ChangeMat(sf::Material* material);
 
   const std::vector<sf::Rigidbody*>& rbList() const { return _rbList; }
   const std::vector<sf::Collider*>& colList() const { return _colList; }
 
   void OnCreate() override;
+  void OnPhysicsStep() override;
+  // Switched off mid-fall (its nine seconds are over, or its wave is gone): nothing falls on.
+  void OnDisable() override { _dropping = false; }
 
  private:
   void RagdollActive(bool active);
+  void SetPhysical(bool physical);
+  void HandOver();
+  // The world height of the lowest point of its colliders, as they are placed now.
+  float LowestPoint() const;
+  // The height of the first solid collider (no trigger) it would land on straight below its
+  // hips, on a layer its bones meet; false when there is none within kGroundSearch.
+  bool SurfaceBelow(float& height) const;
   sf::Routine delayDead();
   bool Resting() const;
   void Freeze();
 
   std::vector<sf::Rigidbody*> _rbList;
   std::vector<sf::Collider*> _colList;
+  bool _dropping = false;
+  glm::vec3 _dropVelocity{0};
+  glm::vec3 _nudge{0};  // given to the hips when the simulation takes the body over
+  float _surface = 0;   // the height it falls onto
 };
 
 }  // namespace stickfall

@@ -377,7 +377,11 @@ TEST_F(Ragdoll, FrozenOnlyOnceDownOnTheGround) {
   while (engine.time.time() < 6.0) {
     engine.Step(kFrame);
     for (Fall& fall : falls) {
-      if (fall.lowestWhenFrozen >= 0 || !fall.ragdoll->hips.Get()->isKinematic) continue;
+      // Falling as one piece, its bones are kinematic too, but not frozen.
+      if (fall.lowestWhenFrozen >= 0 || fall.ragdoll->dropping() ||
+          !fall.ragdoll->hips.Get()->isKinematic) {
+        continue;
+      }
       float lowest = 1e9f;
       for (const sf::Rigidbody* body : fall.ragdoll->rbList()) {
         lowest = std::min(lowest, body->transform().position().y);
@@ -389,6 +393,79 @@ TEST_F(Ragdoll, FrozenOnlyOnceDownOnTheGround) {
     EXPECT_GE(falls[i].lowestWhenFrozen, 0) << "ragdoll " << i << " was never frozen";
     EXPECT_LT(falls[i].lowestWhenFrozen, 0.2f) << "ragdoll " << i << " froze off the ground";
   }
+  engine.DestroyImmediate(wave);
+}
+
+// Let go above the ground without a throw, a body falls as it hung: it is moved as one piece,
+// unsimulated, at the speed of a free fall, and the simulation takes it over just above the
+// ground, falling at that speed. Thrown, released on the ground or with nothing under it, it is
+// simulated from the start.
+TEST_F(Ragdoll, DroppedWithoutAThrowFallsAsOnePieceUntilJustAboveTheGround) {
+  sf::SceneObject* wave = engine.CreateObject("Wave");
+  wave->transform().SetPosition({40, 3, 0});
+  StickmanRagdoll::explosionCentre = wave;
+  struct Case {
+    const char* name;
+    glm::vec3 at;
+    bool explode;
+    bool dropped;
+  };
+  for (const Case c : {Case{"from 1.5", {0, 1.5f, 0}, false, true},
+                       Case{"from 6", {10, 6, 0}, false, true},
+                       Case{"out of the blast's reach", {20, 3, 0}, true, true},
+                       Case{"thrown", {40, 3, 2}, true, false},
+                       Case{"standing", {0, 0, 10}, false, false},
+                       Case{"nothing under it", {300, 3, 0}, false, false}}) {
+    SCOPED_TRACE(c.name);
+    StickmanRagdoll* ragdoll = Held(c.at);
+    const sf::Transform& hips = ragdoll->hips.Get()->transform();
+    const sf::Transform& head =
+        ragdoll->renderer.Get()->bones[sf::Mesh::kJointedHead].Get()->transform();
+    const glm::vec3 start = hips.position();
+    const glm::vec3 hung = head.position() - start;
+    float mass = 0;
+    for (const sf::Rigidbody* body : ragdoll->rbList()) mass += body->mass;
+    const float push = -StickmanRagdoll::kDownForce * 0.02f / mass;
+    const double released = engine.time.time();
+    ragdoll->Active(c.explode);
+    EXPECT_EQ(ragdoll->dropping(), c.dropped);
+    if (!c.dropped) {
+      for (sf::Rigidbody* body : ragdoll->rbList()) EXPECT_FALSE(body->isKinematic);
+      Frames(2);
+      continue;
+    }
+    int frames = 0;
+    while (ragdoll->dropping() && frames < 300) {
+      for (sf::Rigidbody* body : ragdoll->rbList()) ASSERT_TRUE(body->isKinematic);
+      for (sf::Collider* collider : ragdoll->colList()) ASSERT_FALSE(collider->enabled());
+      EXPECT_LT(glm::length(head.position() - hips.position() - hung), 1e-4f) << "as it hung";
+      const float t = static_cast<float>(engine.time.time() - released);
+      // A free fall from the speed of the push down the hips get as they are let go (shared by
+      // the whole body), within two steps' worth of the closed form (the steps are whole).
+      EXPECT_NEAR(hips.position().y, start.y + push * t - 0.5f * 9.81f * t * t,
+                  2 * 9.81f * t * 0.02f + 0.01f);
+      EXPECT_LT(glm::length(Flat(hips.position() - start)), 1e-4f) << "straight down";
+      Frames(1);
+      ++frames;
+    }
+    ASSERT_FALSE(ragdoll->dropping());
+    // Taken over just above the ground (its top is at 0), falling as fast as it was moved.
+    float lowest = 1e9f;
+    for (const sf::Rigidbody* body : ragdoll->rbList()) {
+      EXPECT_FALSE(body->isKinematic);
+      lowest = std::min(lowest, body->transform().position().y);
+    }
+    EXPECT_GT(lowest, 0.0f);
+    EXPECT_LT(lowest, 1.0f);
+    const float t = static_cast<float>(engine.time.time() - released);
+    EXPECT_NEAR(ragdoll->hips.Get()->velocity().y, push - 9.81f * t, 9.81f * 0.05f);
+    for (sf::Collider* collider : ragdoll->colList()) EXPECT_TRUE(collider->enabled());
+    // It lands and lies still like any other.
+    Until(engine.time.time() + 4.0);
+    EXPECT_TRUE(ragdoll->hips.Get()->isKinematic) << "frozen on the ground";
+    EXPECT_LT(ragdoll->hips.Get()->transform().position().y, 0.4f);
+  }
+  StickmanRagdoll::explosionCentre = {};
   engine.DestroyImmediate(wave);
 }
 
