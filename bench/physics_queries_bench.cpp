@@ -1,6 +1,7 @@
-// 1500 capsule colliders in ten clusters whose roots move every step (stickmen on walking
-// monsters), 500 sphere overlaps of radius 0.15 and ten rays per step. Reports time per step
-// and heap allocations per step, Bullet's own allocator included.
+// Queries: 1500 capsule colliders in ten clusters whose roots move every step (stickmen on
+// walking monsters), 500 sphere overlaps of radius 0.15 and ten rays per step. Trigger contacts:
+// 200 listening runners among trigger boxes and holders. Each reports time per step and heap
+// allocations per step, Bullet's own allocator included.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -70,6 +72,81 @@ void BM_QueriesOver1500MovingCapsules(benchmark::State& state) {
   state.counters["hits_per_step"] = benchmark::Counter(static_cast<double>(found) / (steps + 20));
 }
 BENCHMARK(BM_QueriesOver1500MovingCapsules)->Unit(benchmark::kMicrosecond);
+
+// Hears trigger contacts, as a runner does: its colliders are looked at by the contact pass.
+class Listener : public sf::Component {
+ public:
+  uint64_t* heard = nullptr;
+  void OnTriggerEnter(sf::Component&) override { ++*heard; }
+};
+
+// The contact pass after each step: 200 runners' capsules that listen, half of them walking
+// through trigger boxes (zones) and half beside the trigger capsules of ten monsters' holders
+// (150 each), every runner moved every step. Reports time per step and heap allocations per
+// step; `enters_per_step` counts the contacts heard.
+void BM_TriggerContactsOfWalkingRunners(benchmark::State& state) {
+  sf::Engine engine;
+  sf::PhysicsWorld world;
+  engine.AddSystem(world);
+  uint64_t heard = 0;
+  for (int zone = 0; zone < 10; ++zone) {
+    sf::SceneObject* box = engine.CreateObject("zone");
+    box->layer = 2;
+    box->transform().SetPosition({zone * 6.0f, 0, 10});
+    auto* collider = box->AddComponent<sf::BoxCollider>();
+    collider->size = {3, 2, 3};
+    collider->isTrigger = true;
+  }
+  for (int cluster = 0; cluster < 10; ++cluster) {
+    sf::SceneObject* root = engine.CreateObject("monster");
+    root->transform().SetPosition({cluster * 6.0f, 0, 0});
+    for (int i = 0; i < 150; ++i) {
+      sf::SceneObject* holder = engine.CreateObject("holder", &root->transform());
+      holder->layer = 1;
+      holder->transform().SetLocalPosition(
+          {(i % 5) * 0.3f - 0.6f, (i / 25) * 0.7f, ((i / 5) % 5) * 0.3f - 0.6f});
+      auto* capsule = holder->AddComponent<sf::CapsuleCollider>();
+      capsule->radius = 0.1f;
+      capsule->height = 0.6f;
+      capsule->isTrigger = true;
+    }
+  }
+  std::vector<sf::Transform*> runners;
+  for (int i = 0; i < 200; ++i) {
+    sf::SceneObject* runner = engine.CreateObject("runner");
+    auto* capsule = runner->AddComponent<sf::CapsuleCollider>();
+    capsule->radius = 0.2f;
+    capsule->height = 1.0f;
+    runner->AddComponent<Listener>()->heard = &heard;
+    runners.push_back(&runner->transform());
+  }
+  float t = 0;
+  auto step = [&] {
+    t += 0.02f;
+    for (size_t i = 0; i < runners.size(); ++i) {
+      // In and out of the zones (1.5 wide each side), and through the holders.
+      const float phase = static_cast<float>(i);
+      const float x = static_cast<float>(i % 10) * 6.0f + std::sin(t + phase) * 2.5f;
+      const float z = i < 100 ? 10.0f + std::cos(t * 0.7f + phase) : 1.5f * std::sin(t + phase);
+      runners[i]->SetPosition({x, 0.5f, z});
+    }
+    world.SimulatePhysics(0.02f);
+    world.DeliverPhysicsEvents();
+  };
+  for (int i = 0; i < 20; ++i) step();  // warm: buffers at their largest
+
+  bench::AllocationCounter allocations;
+  const uint64_t bulletBefore = sf::PhysicsWorld::BulletAllocations();
+  const uint64_t heardBefore = heard;
+  for (auto _ : state) step();
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] = benchmark::Counter(
+      static_cast<double>(allocations.Count() + sf::PhysicsWorld::BulletAllocations() -
+                          bulletBefore) / steps);
+  state.counters["enters_per_step"] =
+      benchmark::Counter(static_cast<double>(heard - heardBefore) / steps);
+}
+BENCHMARK(BM_TriggerContactsOfWalkingRunners)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

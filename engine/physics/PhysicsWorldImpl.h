@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -103,7 +104,23 @@ class SlotSet {
   }
   template <class Visit>
   void ForEach(Visit&& visit) const {
-    for (int slot = Next(0); slot >= 0; slot = Next(slot + 1)) visit(slot);
+    ForEachBelow(std::numeric_limits<int>::max(), visit);
+  }
+  // The slots below `end`, in order. The same walk as Next(slot + 1) after each visit (the word
+  // is read again after every visit, so a slot the visit adds past it is visited too), without
+  // finding the word again for every slot.
+  template <class Visit>
+  void ForEachBelow(int end, Visit&& visit) const {
+    for (size_t word = 0; word < _words.size(); ++word) {
+      uint64_t bits = _words[word];
+      while (bits != 0) {
+        const int bit = std::countr_zero(bits);
+        const int slot = static_cast<int>(word * 64) + bit;
+        if (slot >= end) return;
+        visit(slot);
+        bits = bit == 63 ? 0 : _words[word] & (~uint64_t{0} << (bit + 1));
+      }
+    }
   }
 
  private:
