@@ -7,6 +7,12 @@
 // holds while it is in play. Resident memory and the heap malloc keeps free at level 31 show the
 // high-water mark the largest wave leaves.
 //
+// The wave's runners and ragdolls come from the pool the game fills when it loads (WavePool): the
+// pool's copies and how many it had to make after that fill (0 when it was sized right) are
+// reported, with the heap allocations and the wall time of the frame each level's play began in
+// (the frame its wave is built in), and the wall time from the start to the first frame of the
+// game scene (the load, the pool's fill included).
+//
 // `bench_memory --benchmark_filter=/31` plays 31 levels (about a minute on a quiet machine);
 // `/200` plays 200 (several minutes), and prints every level's reading to stderr with
 // `STICKFALL_MEMORY_TABLE=1`.
@@ -15,6 +21,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +30,7 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "app/autopilot/LevelOutcome.h"
+#include "bench/AllocationCounter.h"
 #include "bench/AutopilotGame.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/DataFolder.h"
@@ -32,6 +40,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/framework/GameSession.h"
+#include "game/enemies/WavePool.h"
 #include "game/framework/SA.h"
 
 namespace {
@@ -46,6 +55,8 @@ struct Reading {
   double rssMb = 0;   // resident
   int colliders = 0;  // in the physics world
   int units = 0;      // broad-phase entries in the physics world
+  double startAllocations = 0;  // heap allocations of the frame play began in
+  double startMs = 0;           // that frame's wall time
 };
 
 Reading Read(const sf::PhysicsWorld* world) {
@@ -70,24 +81,39 @@ class WatchingAutopilot : public sf::InputSource {
   WatchingAutopilot(stickfall::Autopilot& pilot, int levels)
       : atStart(static_cast<size_t>(levels) + 1), _pilot(pilot), _read(atStart.size(), false) {}
   void Emit(uint64_t frame, sf::Input& input) override {
+    // Read first: what the frame that just ended made and took.
+    const uint64_t allocations = bench::AllocationsSoFar();
+    const Clock::time_point now = Clock::now();
     const bool inPlay = stickfall::SA::IsGame();
     if (inPlay && !_wasInPlay) {
       const int level = stickfall::SA::SaveData.level + 1;
       if (level >= 1 && static_cast<size_t>(level) < atStart.size() && !_read[level]) {
         atStart[level] = Read(sf::Engine::Get().FindSystem<sf::PhysicsWorld>());
+        atStart[level].startAllocations = static_cast<double>(allocations - _lastAllocations);
+        atStart[level].startMs = std::chrono::duration<double, std::milli>(now - _lastFrame).count();
         _read[level] = true;
       }
     }
+    if (bootMs < 0 && sf::Engine::Get().scenes.activeScene().buildIndex() == 1) {
+      bootMs = std::chrono::duration<double, std::milli>(now - _made).count();
+    }
     _wasInPlay = inPlay;
     _pilot.Emit(frame, input);
+    _lastAllocations = bench::AllocationsSoFar();
+    _lastFrame = Clock::now();
   }
 
   std::vector<Reading> atStart;
+  double bootMs = -1;  // from the source's making to the first frame of the game scene
 
  private:
   stickfall::Autopilot& _pilot;
+  using Clock = std::chrono::steady_clock;
   std::vector<bool> _read;
   bool _wasInPlay = false;
+  uint64_t _lastAllocations = 0;
+  Clock::time_point _lastFrame = Clock::now();
+  Clock::time_point _made = Clock::now();
 };
 
 void BM_MemoryOverLevels(benchmark::State& state) {
@@ -104,7 +130,7 @@ void BM_MemoryOverLevels(benchmark::State& state) {
     stickfall::Autopilot& pilot = game.pilot;
     WatchingAutopilot watching(pilot, levels);
     session.input.AddSource(watching);
-    session.Start();
+    session.Start();  // the boot scene's start-up fills the pool in its first frames
     // At most three game minutes a level: every shipped level ends well within that.
     const uint64_t frames = 60ull * 60 * 3 * static_cast<uint64_t>(levels);
     for (uint64_t frame = 0; !engine.quitRequested && frame < frames; ++frame) {
@@ -122,6 +148,17 @@ void BM_MemoryOverLevels(benchmark::State& state) {
       state.counters["objects" + at] = r.objects;
       state.counters["heap_mb" + at] = r.heapMb;
       state.counters["rss_mb" + at] = r.rssMb;
+      state.counters["start_allocs" + at] = r.startAllocations;
+      state.counters["start_ms" + at] = r.startMs;
+    }
+    state.counters["boot_ms"] = watching.bootMs;
+    if (const stickfall::WavePool* pool = stickfall::WavePool::instance.Get()) {
+      double copies = 0;
+      for (const char* path : {"Enemies/Runner", "Enemies/Stickman Ragdoll"}) {
+        copies += static_cast<double>(pool->size(engine.resources.Load<sf::ObjectTemplate>(path)));
+      }
+      state.counters["pool_copies"] = copies;
+      state.counters["pool_grown"] = static_cast<double>(pool->grown());
     }
     state.counters["free_heap_mb_l31"] = watching.atStart[31].freeMb;
     // What the hidden ragdoll each stickman's holder makes when its wave is built costs, of the
@@ -140,11 +177,13 @@ void BM_MemoryOverLevels(benchmark::State& state) {
       state.counters["ragdoll_kb"] = (after.heapMb - before.heapMb) * 1024 / kMade;
     }
     if (std::getenv("STICKFALL_MEMORY_TABLE") != nullptr) {
-      std::fprintf(stderr, "level,objects,heap_mb,free_mb,rss_mb,colliders,units\n");
+      std::fprintf(stderr,
+                   "level,objects,heap_mb,free_mb,rss_mb,colliders,units,start_allocs,start_ms\n");
       for (int level = 1; level <= levels; ++level) {
         const Reading& r = watching.atStart[static_cast<size_t>(level)];
-        std::fprintf(stderr, "%d,%.0f,%.3f,%.3f,%.1f,%d,%d\n", level, r.objects, r.heapMb,
-                     r.freeMb, r.rssMb, r.colliders, r.units);
+        std::fprintf(stderr, "%d,%.0f,%.3f,%.3f,%.1f,%d,%d,%.0f,%.2f\n", level, r.objects,
+                     r.heapMb, r.freeMb, r.rssMb, r.colliders, r.units, r.startAllocations,
+                     r.startMs);
       }
     }
   }

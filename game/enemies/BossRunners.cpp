@@ -15,6 +15,7 @@
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/JuniorStickmanHolder.h"
 #include "game/enemies/StickmanEnemy.h"
+#include "game/enemies/WavePool.h"
 
 namespace stickfall {
 
@@ -29,9 +30,8 @@ void BossRunners::Make(sf::Component& boss, sf::ObjectTemplate* pref, size_t cou
   }
   out.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    sf::SceneObject* copy = pref->Instantiate(&boss.transform());
+    sf::SceneObject* copy = WavePool::Make(pref, &boss.transform());
     if (copy == nullptr) return;
-    copy->SetActive(false);
     StickmanEnemy* runner = copy->GetComponent<StickmanEnemy>();
     if (runner == nullptr) {
       sf::Log::Warning("Boss " + boss.gameObject().HierarchyPath() +

@@ -15,6 +15,7 @@
 #include "game/enemies/BodyPartJunior.h"
 #include "game/enemies/JuniorBoss.h"
 #include "game/enemies/StickmanRagdoll.h"
+#include "game/enemies/WavePool.h"
 #include "game/merge/MoneyManager.h"
 
 namespace stickfall {
@@ -83,7 +84,7 @@ void JuniorStickmanHolder::InstantiateStickman() {
                      gameObject().HierarchyPath());
     return;
   }
-  sf::SceneObject* copy = pref->Instantiate(nullptr);
+  sf::SceneObject* copy = WavePool::Make(pref, nullptr);
   if (copy == nullptr) return;
   sf::Transform& placed = copy->transform();
   placed.SetLocalScale(glm::vec3(scale));

@@ -179,6 +179,25 @@ void StickmanEnemy::Dead() {
   StartRoutine(DelayClosed());
 }
 
+void StickmanEnemy::ResetForPool() {
+  target = nullptr;
+  isBusy = false;
+  isHit = false;
+  _isMove = false;
+  _isDead = false;
+  _triggered = false;
+  _once = false;
+  _goDown = false;
+  _wait = false;
+  _yPos = 0;
+  _initialY = 0;
+  _yPosElapsed = 0;
+  _offset = glm::vec3(0);
+  _lerpColor = false;
+  _elapsed = 0;
+  // _startColor stays: it is read at the first start only, which a reused runner had.
+}
+
 void StickmanEnemy::TurnGrey() {
   _lerpColor = true;
   _elapsed = 0;

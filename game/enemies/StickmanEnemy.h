@@ -51,6 +51,9 @@ class StickmanEnemy : public sf::Component {
   void PlaceMonster(JuniorStickmanHolder* targetStickman);
   // The runner's own death: coins, a fade to grey, then it rides the ground and goes.
   void Dead();
+  // Back to the state a new copy starts in, for the wave's pool (WavePool). The pool puts its
+  // objects, components and animator back; this is what only the runner itself knows.
+  void ResetForPool();
 
   bool isDead() const { return _isDead; }
   bool isMove() const { return _isMove; }

@@ -13,6 +13,7 @@
 #include "game/enemies/BodyPart.h"
 #include "game/enemies/BossManager.h"
 #include "game/enemies/StickmanRagdoll.h"
+#include "game/enemies/WavePool.h"
 #include "game/merge/MoneyManager.h"
 #include "game/world/BoundSizeToScaleSize.h"
 
@@ -61,7 +62,7 @@ void StickmanHolder::InstantiateStickman() {
                      " has no ragdoll to make (its monster's prefRagdollStickman is not set)");
     return;
   }
-  sf::SceneObject* made = pref->Instantiate(nullptr);
+  sf::SceneObject* made = WavePool::Make(pref, nullptr);
   if (made == nullptr) return;
   // Sized by the holder's mesh, not by the holder's own scale, which the ragdoll must not take.
   float factor = 1;

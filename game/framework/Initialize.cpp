@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/services/GameAnalytics.h"
 #include "engine/services/SocialNetwork.h"
+#include "game/enemies/WavePool.h"
 #include "game/flow/AdScript.h"
 #include "game/flow/EventScript.h"
 #include "game/framework/FrameworkMarkers.h"
@@ -67,6 +68,7 @@ void SA::Hide::Initialize() {
   AddOperation.operator()<SDKScript>();
   AddOperation.operator()<SA>();
   if (PrivacyNotice::IsWanted()) AddOperation.operator()<PrivacyNotice>();
+  WavePool::Ensure(framework.engine()).FillForShippedLevels();  // every wave's stickmen
 
   SA::Init->StartRoutine(SA::Timer(0.25f, [] { LoadScript::AddLoadOperation(false, "Init"); }));
 }
