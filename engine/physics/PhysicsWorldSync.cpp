@@ -84,7 +84,8 @@ void PhysicsWorld::Impl::SyncUnits() {
   }
   // The units with members, in order; a unit filled past the end during the walk is left to the
   // pass below, as the bound was read before the walk.
-  filledUnits.ForEachBelow(unitsEnd, [&](int u) {
+  const int end = unitsEnd;
+  for (int u = filledUnits.Next(0); u >= 0 && u < end; u = filledUnits.Next(u + 1)) {
     Unit& unit = *units[static_cast<size_t>(u)];
     bool moved = false;
     if (unit.body >= 0) {
@@ -100,7 +101,7 @@ void PhysicsWorld::Impl::SyncUnits() {
       if (!unit.anchorObject) {
         // Its root died after these members left its tree: each finds its new unit.
         for (int slot : unit.members) toReplace.push_back(slot);
-        return;
+        continue;
       }
       if (unit.anchor->version() != unit.anchorVersion) {
         unit.anchorVersion = unit.anchor->version();
@@ -163,7 +164,7 @@ void PhysicsWorld::Impl::SyncUnits() {
       }
       PlacedBounds(world, *unit.object);
     }
-  });
+  }
   for (int slot : toReplace) Refresh(slot);
   // Refreshing may have taken units past the old bound.
   for (int u = dirtyUnits.Next(0); u >= 0 && u < unitsEnd; u = dirtyUnits.Next(u + 1)) {
