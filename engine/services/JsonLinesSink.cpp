@@ -39,7 +39,18 @@ void JsonLinesSink::Write(const AnalyticsCall& call) {
   std::ofstream file(path, std::ios::app | std::ios::binary);
   file << Line(call, NowUtc()) << '\n';
   file.flush();
-  if (!file) Log::Error("Cannot write the analytics call " + call.call + " to " + path.string());
+  if (!file) {
+    if (_failedCalls++ == 0) {
+      Log::Error("Cannot write the analytics call " + call.call + " to " + path.string() +
+                 "; later calls are lost too until one can be written.");
+    }
+    return;
+  }
+  if (_failedCalls > 0) {
+    Log::Info("Analytics calls are written to " + path.string() + " again, after " +
+              std::to_string(_failedCalls) + " lost.");
+    _failedCalls = 0;
+  }
 }
 
 }  // namespace sf

@@ -18,6 +18,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "game/framework/SaveCodec.h"
+#include "game/framework/SaveJournal.h"
 
 namespace stickfall {
 namespace {
@@ -125,7 +126,10 @@ int SaveFile::SweepStaleTemporaries() {
 SaveData SaveFile::Load() {
   SweepStaleTemporaries();
   std::error_code error;
-  if (!std::filesystem::exists(_path, error)) return SaveData{};
+  if (!std::filesystem::exists(_path, error)) {
+    SaveJournal::LoadedNothing();
+    return SaveData{};
+  }
 
   std::string problem;
   std::vector<uint8_t> bytes;
@@ -141,8 +145,10 @@ SaveData SaveFile::Load() {
                      (aside.empty() ? std::string("it is left where it is")
                                     : "it was moved to " + aside.string()) +
                      " and the game starts on a new record.");
+    SaveJournal::LoadedNothing();
     return SaveData{};
   }
+  SaveJournal::Loaded(bytes);
   if (decoded.itemsInFile != SaveData::itemCount) {
     sf::Log::Warning("The save file " + _path.string() + " held " +
                      (decoded.itemsInFile < 0 ? std::string("no")
@@ -169,14 +175,18 @@ std::filesystem::path SaveFile::MoveAside() {
 
 bool SaveFile::Write(const SaveData& record) {
   SaveCodec::Encode(record, _buffer);
+  SaveJournal::Writing(_buffer);
   // Any failure drops the temporary file, so the save file itself is never touched half-way.
   std::string& temporary = _temporary;
   const auto fail = [this, &temporary](int fd, const char* step) {
     const int cause = errno;
     if (fd >= 0) ::close(fd);
     if (!temporary.empty()) ::unlink(temporary.c_str());
-    sf::Log::Error("Cannot write the save file " + _path.string() + " (" + step + ": " +
-                   std::strerror(cause) + "); the progress is kept in memory only.");
+    SaveJournal::Failed(_buffer);
+    if (_failedWrites++ == 0) {
+      sf::Log::Error("Cannot write the save file " + _path.string() + " (" + step + ": " +
+                     std::strerror(cause) + "); the progress is kept in memory only.");
+    }
     return false;
   };
   // O_EXCL: the name is this write's alone. A name taken already (a leftover of a dead process
@@ -199,6 +209,10 @@ bool SaveFile::Write(const SaveData& record) {
     temporary.clear();  // not ours: never unlink a name another writer holds
     return fail(-1, "create");
   }
+  if (failWritesWith != 0) {
+    errno = failWritesWith;
+    return fail(fd, "write");
+  }
   if (!WriteAll(fd, _buffer.data(), _buffer.size())) return fail(fd, "write");
   if (::fsync(fd) != 0) return fail(fd, "flush");
   if (::close(fd) != 0) return fail(-1, "close");
@@ -208,6 +222,12 @@ bool SaveFile::Write(const SaveData& record) {
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
+  }
+  if (_failedWrites > 0) {
+    sf::Log::Info("The save file " + _path.string() + " is written again, after " +
+                  std::to_string(_failedWrites) + " failed write" + (_failedWrites == 1 ? "" : "s") +
+                  ".");
+    _failedWrites = 0;
   }
   return true;
 }

@@ -43,9 +43,16 @@ class SaveFile {
   // "save.data.tmp" older versions used. Returns how many were removed.
   int SweepStaleTemporaries();
 
-  // Replaces the file with `record`. A failure is logged as an error and leaves the previous file
-  // as it was; the caller goes on with the record it holds. True when the record reached the disk.
+  // Replaces the file with `record`. A failure leaves the previous file as it was; the caller goes
+  // on with the record it holds. True when the record reached the disk. The first failure is
+  // logged as an error and the ones after it are not (a full disk or a read-only folder fails
+  // every write, and the coins are saved many times a level); the first write that works again
+  // says so in one line.
   bool Write(const SaveData& record);
+
+  // Tests only: with an error number here (ENOSPC, as a full disk gives), every write fails at its
+  // write step with it, after its temporary file was made, as a real failure there would.
+  static inline int failWritesWith = 0;
 
  private:
   std::filesystem::path MoveAside();
@@ -55,6 +62,7 @@ class SaveFile {
   std::string _temporary;  // the name of the write under way
   std::filesystem::path _folder;
   std::vector<uint8_t> _buffer;
+  int _failedWrites = 0;  // in a row, since the last write that reached the disk
 };
 
 }  // namespace stickfall

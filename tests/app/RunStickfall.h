@@ -51,14 +51,13 @@ inline std::vector<std::string> StickfallWords(const std::vector<std::string>& a
   return words;
 }
 
-// `stickfall` with `arguments`; `unset` names environment variables taken away and `set` ones
-// added ("NAME=value").
-inline RunOutput RunStickfall(const std::vector<std::string>& arguments,
-                              const std::vector<std::string>& unset = {},
-                              const std::vector<std::string>& set = {}) {
+// The program `words` names (a path: no search of PATH) with the rest of `words` as its
+// arguments; `unset` names environment variables taken away and `set` ones added ("NAME=value").
+inline RunOutput RunCommand(std::vector<std::string> words,
+                            const std::vector<std::string>& unset = {},
+                            const std::vector<std::string>& set = {}) {
   std::vector<std::string> environment = ChildEnvironment(unset, set);
   std::vector<char*> envp = SpawnList(environment);
-  std::vector<std::string> words = StickfallWords(arguments);
   std::vector<char*> argv = SpawnList(words);
 
   RunOutput run;
@@ -84,6 +83,13 @@ inline RunOutput RunStickfall(const std::vector<std::string>& arguments,
   }
   ::close(pipeEnds[0]);
   return run;
+}
+
+// `stickfall` with `arguments`; `unset` and `set` as for RunCommand.
+inline RunOutput RunStickfall(const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& unset = {},
+                              const std::vector<std::string>& set = {}) {
+  return RunCommand(StickfallWords(arguments), unset, set);
 }
 
 }  // namespace stickfall::test

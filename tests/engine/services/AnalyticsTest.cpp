@@ -124,14 +124,24 @@ TEST_F(JsonLines, LineKeepsTheCallsFieldsAfterItsOwn) {
             R"({"time":"T","sdk":"publisher","call":"progressionStart","level":7})");
 }
 
-TEST_F(JsonLines, UnwritableFileIsReportedAndTheGameGoesOn) {
+TEST_F(JsonLines, UnwritableFileIsReportedOnceAndTheGameGoesOn) {
   std::filesystem::create_directories(folder / JsonLinesSink::kFileName);  // a folder in the way
   LogCapture log;
   JsonLinesSink sink;
   sink.Write({"gameAnalytics", "initialize"});
+  // A full disk or a read-only folder fails every call of the run: one line says so, not one each.
+  sink.Write({"publisher", "progressionStart"});
+  sink.Write({"publisher", "progressionComplete"});
+  ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_TRUE(log.Contains(LogLevel::Error,
                            "Cannot write the analytics call initialize to " +
-                               (folder / JsonLinesSink::kFileName).string()));
+                               (folder / JsonLinesSink::kFileName).string() +
+                               "; later calls are lost too until one can be written."));
+  std::filesystem::remove(folder / JsonLinesSink::kFileName);
+  sink.Write({"publisher", "progressionStart"});
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Analytics calls are written to " +
+                                               (folder / JsonLinesSink::kFileName).string() +
+                                               " again, after 3 lost."));
 }
 
 }  // namespace
