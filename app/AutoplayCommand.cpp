@@ -21,6 +21,9 @@ void AddAutoplayCommand(CLI::App& cli, AutoplayRequest& request) {
       ->check(FiniteNumber("a number from 0 to 1"));
   autoplay->add_flag("--window", request.window, "Play in the window at real speed, to watch");
   autoplay->add_flag("--no-merge", request.noMerge, "Buy and arm the weapon, but never merge");
+  autoplay->add_flag("--memory", request.memory,
+                     "At every load of the game scene, a line with the live objects and the "
+                     "resident memory");
   autoplay->add_option("--csv", request.csvPath, "FILE: one row per level attempt")
       ->check(NonEmpty("a file"));
   autoplay->add_option("--max-tries", request.maxTries,

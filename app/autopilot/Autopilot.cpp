@@ -1,5 +1,10 @@
 #include "app/autopilot/Autopilot.h"
 
+#include <cstdio>
+
+#include "app/autopilot/LevelOutcome.h"
+#include "engine/core/Object.h"
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/services/Screen.h"
@@ -55,6 +60,14 @@ void Autopilot::Emit(uint64_t /*frame*/, sf::Input& input) {
     _board.Reset();
     _shooter.Reset();
     _wait = _skill.reaction + 20;  // the new scene settles (its loading fade) before the first move
+    if (_request.memory) {
+      // On the scene's first frame, before the level builds its wave: what earlier levels left
+      // behind shows here as a rise from one load to the next.
+      std::printf("scene loaded: level %d, %zu live objects, %.1f MB resident\n",
+                  SA::SaveData.level + 1, static_cast<size_t>(sf::ObjectTable::LiveCount()),
+                  ResidentMegabytes());
+      std::fflush(stdout);
+    }
   }
   _tracker.Observe(_engine, _board.merges());
   if (finished() && ++_finishedFrames > kQuitFrames) _engine.quitRequested = true;
