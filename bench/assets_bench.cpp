@@ -91,7 +91,14 @@ void BM_LoadTemplateOfObjects(benchmark::State& state) {
   state.counters["allocs_per_object"] = static_cast<double>(allocations) / objects;
   state.counters["kept_kb"] = heapGrowth;
 }
-BENCHMARK(BM_LoadTemplateOfObjects)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// 10 000 children in one list: the time per object stays that of 1000 (the parser once looked
+// through the whole list each time one of its objects ended).
+BENCHMARK(BM_LoadTemplateOfObjects)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

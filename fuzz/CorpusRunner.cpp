@@ -1,5 +1,6 @@
-// Runs a fuzz entry point once over every file in the folders or files named on the command
-// line, for builds without libFuzzer. Fails when it finds no file, so a wrong path is not a pass.
+// Runs a fuzz entry point once over every file in the folders (and the folders inside them) or
+// files named on the command line, for builds without libFuzzer. Fails when it finds no file, so
+// a wrong path is not a pass.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
     if (fs::is_directory(argv[i])) {
-      for (const auto& entry : fs::directory_iterator(argv[i])) {
+      for (const auto& entry : fs::recursive_directory_iterator(argv[i])) {
         if (entry.is_regular_file()) files.push_back(entry.path());
       }
     } else if (fs::is_regular_file(argv[i])) {
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
-    std::printf("%s\n", file.filename().c_str());
+    std::printf("%s\n", file.c_str());
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   }
   std::printf("%zu files decoded without a crash\n", files.size());

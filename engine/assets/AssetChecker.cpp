@@ -1,6 +1,9 @@
 #include "engine/assets/AssetChecker.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/assets/ContentFiles.h"
 #include "engine/assets/ContentTypes.h"
@@ -30,6 +33,21 @@ bool IsOwnedElsewhere(const std::filesystem::path& relative) {
   return relative == "Layers.json";
 }
 
+// Why a scene list's entry cannot open the scene it names; empty when it can.
+std::string SceneFileProblem(const std::string& scene) {
+  const std::filesystem::path file = ContentFiles::FileOf(scene);
+  std::error_code error;
+  if (file.empty() || !std::filesystem::is_regular_file(file, error)) {
+    return "expected the resource path of a scene file, nothing is at \"" + scene + "\"";
+  }
+  std::vector<std::string> ignored;  // the file's own faults are reported when it is checked
+  const std::optional<Json> parsed = ContentReader::ParseFile(file, "", ignored);
+  const Json kind = parsed && parsed->is_object() ? parsed->value("kind", Json()) : Json();
+  if (!parsed || kind == "scene") return {};
+  return "expected the resource path of a scene file, \"" + scene + "\" is " +
+         (kind.is_string() ? "a " + kind.get<std::string>() + " file" : std::string("no scene"));
+}
+
 // What would stop the game from starting: it opens the scene at build index 0 of the list, and
 // every entry must name a scene file.
 void CheckSceneList(const Json& json, ContentReader& reader) {
@@ -43,6 +61,8 @@ void CheckSceneList(const Json& json, ContentReader& reader) {
                           [](const SceneList::Entry& entry) { return entry.index == 0; })) {
     reader.Fail("no scene has build index 0: the game starts with it");
   }
+  // What each scene file named is, found once: a list may name one file many times.
+  std::map<std::string, std::string> verdicts;
   size_t entry = 0;
   for (size_t i = 0; i < list.size() && entry < entries.size(); ++i) {
     // ReadList drops broken entries; match the sound ones back to their place in the file.
@@ -50,21 +70,9 @@ void CheckSceneList(const Json& json, ContentReader& reader) {
     const SceneList::Entry& scene = entries[entry++];
     auto atEntry = reader.At(i);
     auto atScene = reader.At("scene");
-    const std::filesystem::path file = ContentFiles::FileOf(scene.scene);
-    std::error_code error;
-    if (file.empty() || !std::filesystem::is_regular_file(file, error)) {
-      reader.Fail("expected the resource path of a scene file, nothing is at \"" + scene.scene +
-                  "\"");
-      continue;
-    }
-    std::vector<std::string> ignored;  // the file's own faults are reported when it is checked
-    const std::optional<Json> parsed = ContentReader::ParseFile(file, "", ignored);
-    const Json kind = parsed && parsed->is_object() ? parsed->value("kind", Json()) : Json();
-    if (parsed && kind != "scene") {
-      reader.Fail("expected the resource path of a scene file, \"" + scene.scene + "\" is " +
-                  (kind.is_string() ? "a " + kind.get<std::string>() + " file"
-                                    : std::string("no scene")));
-    }
+    auto [verdict, unseen] = verdicts.try_emplace(scene.scene);
+    if (unseen) verdict->second = SceneFileProblem(scene.scene);
+    if (!verdict->second.empty()) reader.Fail(verdict->second);
   }
 }
 
@@ -159,9 +167,13 @@ std::vector<std::string> AssetChecker::CheckFolder(Engine& engine,
   ContentFiles::collector = previousCollector;
   Resources::SetRoot(previousRoot);
   // A template that several files instance is loaded once, but a fault may still be met twice.
+  // The first of each stays, in order; a set keeps this linear in files of many faults (a
+  // search of the list for each made 20 000 faults take minutes).
   std::vector<std::string> unique;
-  for (std::string& error : errors) {
-    if (std::find(unique.begin(), unique.end(), error) == unique.end()) unique.push_back(error);
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(errors.size());
+  for (const std::string& error : errors) {
+    if (seen.insert(error).second) unique.push_back(error);
   }
   return unique;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/core/FloatText.h"
 
@@ -117,30 +118,67 @@ void WriteValue(const Json& value, size_t indent, size_t used, bool comma, std::
 
 enum class ParseFault { None, Malformed, DuplicateKey };
 
+// Builds the value with the parser's own builder and stops at the first key an object names
+// twice. (The parser's callback form looks through a whole list each time one of its objects
+// ends, which made long lists of objects slow.)
+class DuplicateWatcher {
+ public:
+  explicit DuplicateWatcher(Json& result) : _dom(result, true) {}
+  std::string repeated;
+
+  bool null() { return _dom.null(); }
+  bool boolean(bool value) { return _dom.boolean(value); }
+  bool number_integer(Json::number_integer_t value) { return _dom.number_integer(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return _dom.number_unsigned(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) {
+    return _dom.number_float(value, text);
+  }
+  bool string(Json::string_t& value) { return _dom.string(value); }
+  bool binary(Json::binary_t& value) { return _dom.binary(value); }
+  bool start_object(std::size_t length) {
+    _keys.emplace_back();
+    return _dom.start_object(length);
+  }
+  bool key(Json::string_t& key) {
+    // Each open object's keys so far; a repeated one stops the parse.
+    if (!_keys.empty() && !_keys.back().insert(key).second) {
+      repeated = key;
+      return false;
+    }
+    return _dom.key(key);
+  }
+  bool end_object() {
+    if (!_keys.empty()) _keys.pop_back();
+    return _dom.end_object();
+  }
+  bool start_array(std::size_t length) { return _dom.start_array(length); }
+  bool end_array() { return _dom.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return _dom.parse_error(position, token, error);  // throws it
+  }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> _dom;
+  std::vector<std::unordered_set<std::string>> _keys;
+};
+
 std::optional<Json> Parse(std::string_view text, std::string& error, ParseFault& fault) {
   fault = ParseFault::None;
-  // Each open object's keys so far; a repeated one stops the parse.
-  std::vector<std::vector<std::string>> keys;
-  std::string repeated;
-  Json::parser_callback_t watch = [&keys, &repeated](int, Json::parse_event_t event,
-                                                     Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      keys.emplace_back();
-    } else if (event == Json::parse_event_t::object_end) {
-      if (!keys.empty()) keys.pop_back();
-    } else if (event == Json::parse_event_t::key && !keys.empty() && repeated.empty()) {
-      const std::string& key = parsed.get_ref<const std::string&>();
-      std::vector<std::string>& seen = keys.back();
-      if (std::find(seen.begin(), seen.end(), key) != seen.end()) repeated = key;
-      seen.push_back(key);
-    }
-    return true;
-  };
+  // Past the loader's limits the file is refused before the parser and the writer recurse into
+  // it, as the loader refuses it (a file of 100 000 nested lists took the checker down).
+  if (const std::optional<std::string> past = ContentReader::PastLimits(text)) {
+    fault = ParseFault::Malformed;
+    error = *past;
+    return std::nullopt;
+  }
+  Json json;
+  DuplicateWatcher watcher(json);
   try {
-    Json json = Json::parse(text.begin(), text.end(), watch);
-    if (!repeated.empty()) {
+    Json::sax_parse(text.begin(), text.end(), &watcher);
+    if (!watcher.repeated.empty()) {
       fault = ParseFault::DuplicateKey;
-      error = "an object names the key \"" + repeated +
+      error = "an object names the key \"" + watcher.repeated +
               "\" twice (only the last would load): keep one";
       return std::nullopt;
     }

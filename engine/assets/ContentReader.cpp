@@ -88,7 +88,7 @@ std::string PathOf(const std::vector<PathFrame>& frames, size_t count = SIZE_MAX
 // A walk over the raw text, before the parser sees it: the parser and the readers after it
 // recurse once per level, and a file of 10 000 nested lists must not take the stack down. Only
 // brackets, commas, colons and texts matter here; anything else malformed is left to the parser.
-std::optional<std::string> ScanLimits(const std::string& content) {
+std::optional<std::string> ScanLimits(std::string_view content) {
   std::vector<PathFrame> frames;
   const size_t size = content.size();
   for (size_t i = 0; i < size; ++i) {
@@ -103,7 +103,7 @@ std::optional<std::string> ScanLimits(const std::string& content) {
                " bytes is past the limit of " + std::to_string(ContentReader::kMaxTextBytes);
       }
       if (!frames.empty() && !frames.back().list && frames.back().expectKey) {
-        frames.back().key = content.substr(begin, length);
+        frames.back().key = std::string(content.substr(begin, length));
       }
       i = j;
     } else if (c == '[' || c == '{') {
@@ -121,9 +121,10 @@ std::optional<std::string> ScanLimits(const std::string& content) {
       PathFrame& frame = frames.back();
       ++frame.index;
       frame.expectKey = !frame.list;
-      if (frame.index >= ContentReader::kMaxElements) {
+      const size_t limit = frame.list ? ContentReader::kMaxElements : ContentReader::kMaxKeys;
+      if (frame.index >= limit) {
         return PathOf(frames, frames.size() - 1) + ": " + (frame.list ? "a list" : "an object") +
-               " holds more than the limit of " + std::to_string(ContentReader::kMaxElements) +
+               " holds more than the limit of " + std::to_string(limit) +
                (frame.list ? " entries" : " keys");
       }
     } else if (c == ':' && !frames.empty()) {
@@ -132,6 +133,65 @@ std::optional<std::string> ScanLimits(const std::string& content) {
   }
   return std::nullopt;
 }
+
+// Builds the parsed value with the parser's own builder and keeps the JSON path of the value
+// being read. (The parser's callback form would do both, but each time one of a list's objects
+// ends it looks through the whole list for a value to drop: 20 000 objects in one list took a
+// minute.)
+class PathTrackingBuilder {
+ public:
+  using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+  explicit PathTrackingBuilder(Json& result) : _dom(result, true) {}
+
+  std::vector<PathFrame> frames;
+
+  bool null() { return Done(_dom.null()); }
+  bool boolean(bool value) { return Done(_dom.boolean(value)); }
+  bool number_integer(Json::number_integer_t value) { return Done(_dom.number_integer(value)); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Done(_dom.number_unsigned(value)); }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) {
+    return Done(_dom.number_float(value, text));
+  }
+  bool string(Json::string_t& value) { return Done(_dom.string(value)); }
+  bool binary(Json::binary_t& value) { return Done(_dom.binary(value)); }
+  bool start_object(std::size_t length) {
+    frames.push_back(PathFrame{false, 0, {}, false});
+    return _dom.start_object(length);
+  }
+  bool key(Json::string_t& key) {
+    if (!frames.empty()) frames.back().key = key;
+    return _dom.key(key);
+  }
+  bool end_object() { return Ended(_dom.end_object()); }
+  bool start_array(std::size_t length) {
+    frames.push_back(PathFrame{true, 0, {}, false});
+    return _dom.start_array(length);
+  }
+  bool end_array() { return Ended(_dom.end_array()); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return _dom.parse_error(position, token, error);  // throws it
+  }
+
+ private:
+  bool Ended(bool result) {
+    if (!frames.empty()) frames.pop_back();
+    return Done(result);
+  }
+  // A value is done: the path goes back to its list or object until the next one starts.
+  bool Done(bool result) {
+    if (!frames.empty()) {
+      if (frames.back().list) {
+        ++frames.back().index;
+      } else {
+        frames.back().key.clear();
+      }
+    }
+    return result;
+  }
+
+  Dom _dom;
+};
 
 }  // namespace
 
@@ -168,47 +228,28 @@ std::optional<Json> ContentReader::ParseFile(const std::filesystem::path& file,
   return ParseText(content, shown, errors);
 }
 
+std::optional<std::string> ContentReader::PastLimits(std::string_view content) {
+  if (content.size() > kMaxFileBytes) {
+    return "/: the file has " + std::to_string(content.size()) + " bytes, past the limit of " +
+           std::to_string(kMaxFileBytes);
+  }
+  return ScanLimits(content);
+}
+
 std::optional<Json> ContentReader::ParseText(const std::string& content, const std::string& shown,
                                              std::vector<std::string>& errors) {
-  if (content.size() > kMaxFileBytes) {
-    errors.push_back(shown + ": /: the file has " + std::to_string(content.size()) +
-                     " bytes, past the limit of " + std::to_string(kMaxFileBytes));
-    return std::nullopt;
-  }
-  if (std::optional<std::string> past = ScanLimits(content)) {
+  if (std::optional<std::string> past = PastLimits(content)) {
     errors.push_back(shown + ": " + *past);
     return std::nullopt;
   }
   // The walk keeps the JSON path, so an error the parser gives without a place (a number too
   // large for a double) still says where it is.
-  std::vector<PathFrame> frames;
-  const auto track = [&frames](int, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-      case Json::parse_event_t::array_start:
-        frames.push_back(PathFrame{event == Json::parse_event_t::array_start, 0, {}, false});
-        break;
-      case Json::parse_event_t::key:
-        if (!frames.empty() && parsed.is_string()) frames.back().key = parsed.get<std::string>();
-        break;
-      case Json::parse_event_t::object_end:
-      case Json::parse_event_t::array_end:
-        if (!frames.empty()) frames.pop_back();
-        [[fallthrough]];
-      case Json::parse_event_t::value:
-        // A value is done: the path goes back to its list or object until the next one starts.
-        if (frames.empty()) break;
-        if (frames.back().list) {
-          ++frames.back().index;
-        } else {
-          frames.back().key.clear();
-        }
-        break;
-    }
-    return true;
-  };
+  Json parsed;
+  PathTrackingBuilder builder(parsed);
+  const std::vector<PathFrame>& frames = builder.frames;
   try {
-    return Json::parse(content, track);
+    Json::sax_parse(content, &builder);
+    return parsed;
   } catch (const Json::parse_error& error) {
     // The parser's own error gives a byte offset; designers need a line and a column.
     size_t line = 1;

@@ -71,7 +71,10 @@ class ContentReader {
   // for is bounded before anything is built from it (docs/CONTENT.md, "Limits").
   static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
   static constexpr size_t kMaxDepth = 64;          // lists and objects inside each other
-  static constexpr size_t kMaxElements = 100000;   // entries of one list or keys of one object
+  static constexpr size_t kMaxElements = 100000;   // entries of one list
+  // Keys of one object: content's objects have a dozen at most, and the parser finds each key
+  // among those before it in turn (100 000 keys took minutes).
+  static constexpr size_t kMaxKeys = 1000;
   static constexpr size_t kMaxTextBytes = 65536;   // one text or key
 
   // Reads and parses a content file; a missing file, malformed JSON or content past the limits
@@ -81,6 +84,10 @@ class ContentReader {
   static std::optional<Json> ParseText(const std::string& content, const std::string& shown,
                                        std::vector<std::string>& errors);
   static std::string Describe(const Json& value);
+  // "<JSON path>: <what>" when the text goes past one of the limits above (its size, nesting,
+  // entries, keys or texts), found by a walk over the raw text before any parser recurses into
+  // it; nullopt when it stays within them. Malformed JSON is left to the parser.
+  static std::optional<std::string> PastLimits(std::string_view content);
 
  private:
   std::string _file;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/assets/Reflect.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshShape.h"
 
 namespace sf {
@@ -20,6 +21,12 @@ namespace meshfield {
 // than a long stretch of ground. Segment counts keep round shapes round and cheap.
 constexpr float kMaxLength = 10000;
 constexpr int kMinSegments = 3, kMaxSegments = 64;
+// Built meshes are kept for the whole run and shared by equal descriptions, so what they hold
+// grows with the distinct descriptions content gives: at this many vertices in all (about 50 MB
+// with their triangles, some 250 of the largest spheres), a new description is refused. The
+// shipped content builds about 15 000 (129 meshes). Tests lower it, to reach it without building
+// a million vertices.
+inline size_t maxLibraryVertices = 1000000;
 
 struct ShapeInfo {
   const char* name;
@@ -141,7 +148,14 @@ struct ContentValue<MeshShape> {
         ok = false;
       }
     }
-    if (ok) value = made;
+    if (!ok) return;
+    if (!MeshLibrary::Has(made) && MeshLibrary::vertexCount() >= meshfield::maxLibraryVertices) {
+      r.Fail("the built-in meshes hold " + std::to_string(MeshLibrary::vertexCount()) +
+             " vertices, at the limit of " + std::to_string(meshfield::maxLibraryVertices) +
+             ": a mesh of new measures is left out");
+      return;
+    }
+    value = made;
   }
   // Only the measures that differ from the shape's defaults, as a designer would write it.
   static Json Write(const MeshShape& value, ContentWriter&) {

@@ -1,5 +1,7 @@
 #include "engine/assets/ObjectTemplate.h"
 
+#include <algorithm>
+
 #include "engine/assets/AssetWatcher.h"
 #include "engine/assets/ContentFiles.h"
 #include "engine/assets/ContentTypes.h"
@@ -62,6 +64,21 @@ ObjectTemplate* ObjectTemplate::CopiedFrom(const SceneObject& object) {
 }
 
 const std::vector<std::string>& ObjectTemplate::Building() { return BuildingPaths(); }
+
+std::string ObjectTemplate::RefusalFor(const std::string& path, const std::string& verb) {
+  const std::vector<std::string>& building = BuildingPaths();
+  const auto cycle = std::find(building.begin(), building.end(), path);
+  if (cycle != building.end()) {
+    std::string chain;
+    for (auto it = cycle; it != building.end(); ++it) chain += "\"" + *it + "\" -> ";
+    return "a template may not " + verb + " itself: " + chain + Json(path).dump();
+  }
+  if (building.size() >= kMaxInstanceDepth) {
+    return "templates " + verb + " templates deeper than the limit of " +
+           std::to_string(kMaxInstanceDepth) + " at " + Json(path).dump();
+  }
+  return {};
+}
 
 ObjectTemplate::BuildScope::BuildScope(std::string path) {
   BuildingPaths().push_back(std::move(path));

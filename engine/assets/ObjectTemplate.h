@@ -38,6 +38,11 @@ class ObjectTemplate {
   // The resource paths of the templates being built right now, outermost first. A template that
   // instances one of them instances itself (directly or through others) and would never finish.
   static const std::vector<std::string>& Building();
+  // Why the template at `path` cannot be loaded from inside the ones being built now: it is one
+  // of them, so it would instance (or name in a field) itself, directly or through others, and
+  // never finish; or the chain is already kMaxInstanceDepth deep. Empty when it can be. `verb`
+  // says how it is asked for ("instance", "refer to"), for the message.
+  static std::string RefusalFor(const std::string& path, const std::string& verb);
   class BuildScope {
    public:
     explicit BuildScope(std::string path);

@@ -52,17 +52,9 @@ SceneObject* ObjectTreeReader::Build(const Json& node, Scene& scene, Transform* 
       return nullptr;
     }
     const std::string target = path.get<std::string>();
-    const std::vector<std::string>& building = ObjectTemplate::Building();
-    const auto cycle = std::find(building.begin(), building.end(), target);
-    if (cycle != building.end()) {
-      std::string chain;
-      for (auto it = cycle; it != building.end(); ++it) chain += "\"" + *it + "\" -> ";
-      _reader.Fail("a template may not instance itself: " + chain + path.dump());
-      return nullptr;
-    }
-    if (building.size() >= ObjectTemplate::kMaxInstanceDepth) {
-      _reader.Fail("templates instance templates deeper than the limit of " +
-                   std::to_string(ObjectTemplate::kMaxInstanceDepth) + " at " + path.dump());
+    if (const std::string refused = ObjectTemplate::RefusalFor(target, "instance");
+        !refused.empty()) {
+      _reader.Fail(refused);
       return nullptr;
     }
     ObjectTemplate* original = _engine.resources.Load<ObjectTemplate>(target);

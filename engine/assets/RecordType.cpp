@@ -8,6 +8,7 @@
 #include "engine/assets/ColorNames.h"
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/LayerNames.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
@@ -387,6 +388,15 @@ void* LoadAsset(const Json& json, ContentReader& reader, const std::type_info& t
   if (kind == nullptr) {
     reader.Fail(kindName + " is not a registered asset kind");
     return nullptr;
+  }
+  if (*kind->cppType == typeid(ObjectTemplate)) {
+    // A template naming one that is being built (itself, say a projectile that fires copies of
+    // itself) would load it again from inside itself, for ever.
+    const std::string refused = ObjectTemplate::RefusalFor(json.get<std::string>(), "refer to");
+    if (!refused.empty()) {
+      reader.Fail(refused);
+      return nullptr;
+    }
   }
   void* asset = kind->load(json.get<std::string>());
   if (asset != nullptr) ContentTypes::RememberPath(asset, json.get<std::string>());

@@ -14,6 +14,11 @@ std::vector<std::pair<MeshShape, std::unique_ptr<Mesh>>>& Built() {
   return built;
 }
 
+size_t& BuiltVertices() {
+  static size_t vertices = 0;
+  return vertices;
+}
+
 }  // namespace
 
 MeshShape MeshShape::Default(Kind kind) {
@@ -70,9 +75,19 @@ const Mesh& MeshLibrary::Get(const MeshShape& shape) {
     if (known == shape) return *mesh;
   }
   built.emplace_back(shape, std::make_unique<Mesh>(Build(shape)));
+  BuiltVertices() += built.back().second->positions.size();
   return *built.back().second;
 }
 
 size_t MeshLibrary::size() { return Built().size(); }
+
+bool MeshLibrary::Has(const MeshShape& shape) {
+  for (const auto& [known, mesh] : Built()) {
+    if (known == shape) return true;
+  }
+  return false;
+}
+
+size_t MeshLibrary::vertexCount() { return BuiltVertices(); }
 
 }  // namespace sf

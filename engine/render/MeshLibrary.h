@@ -18,6 +18,11 @@ class MeshLibrary {
   static Mesh Build(const MeshShape& shape);
   // How many meshes were built so far.
   static size_t size();
+  // Whether the mesh of `shape` is built already, so asking for it again costs nothing.
+  static bool Has(const MeshShape& shape);
+  // The vertices of every mesh built so far. Content bounds it (MeshShapeField.h): since meshes
+  // are never freed, a file of distinct descriptions would otherwise fill the memory.
+  static size_t vertexCount();
 };
 
 }  // namespace sf

@@ -1,4 +1,7 @@
 // The interface kit's components and settings as content files name them.
+#include <string_view>
+#include <unordered_map>
+
 #include "engine/assets/ContentTypes.h"
 #include "engine/assets/Reflect.h"
 #include "engine/ui/Font.h"
@@ -105,18 +108,19 @@ void Reflect<stickfall::Palette::TextSize>(Reflector<stickfall::Palette::TextSiz
 
 namespace {
 // Content names the colours and sizes, so each name is given once: a second one would never be
-// found.
+// found. Each repeat names the first entry with its name: comparing every pair took minutes over
+// a long list, and a list of one name repeated gave a message per pair.
 template <class Entry>
 void CheckNames(const std::vector<Entry>& entries, const char* what, ContentReader& reader) {
+  std::unordered_map<std::string_view, size_t> first;
   for (size_t i = 0; i < entries.size(); ++i) {
     const auto at = reader.At(i);
     const auto name = reader.At("name");
     if (entries[i].name.empty()) reader.Fail(std::string("a ") + what + " needs a name");
-    for (size_t k = 0; k < i; ++k) {
-      if (entries[k].name == entries[i].name) {
-        reader.Fail("the name \"" + entries[i].name + "\" is given to " + what + " " +
-                    std::to_string(k) + " already");
-      }
+    const auto [found, added] = first.emplace(entries[i].name, i);
+    if (!added) {
+      reader.Fail("the name \"" + entries[i].name + "\" is given to " + what + " " +
+                  std::to_string(found->second) + " already");
     }
   }
 }

@@ -149,6 +149,15 @@ TEST(ContentLayout, RefusesWhatItCannotRewriteWithoutLosingSomething) {
   EXPECT_TRUE(ContentLayout::Reformat(R"({"a": {"c": 1}, "b": {"c": 2}, "c": 3})", error));
   EXPECT_FALSE(ContentLayout::Reformat("{\n  \"a\": [1,\n", error));
   EXPECT_EQ(error.substr(0, 32), "line 3, column 1: malformed JSON");
+  // Past the loader's limits, with the loader's message: the writer recurses once per level,
+  // and 200 000 nested lists took the checker and the formatter down.
+  EXPECT_FALSE(ContentLayout::Reformat(
+      R"({"a": )" + std::string(200000, '[') + std::string(200000, ']') + "}", error));
+  EXPECT_EQ(error, "/a" + [] {
+    std::string path;
+    for (int i = 0; i < 63; ++i) path += "/0";
+    return path;
+  }() + ": lists and objects nest deeper than the limit of 64");
 }
 
 class LayoutFiles : public ::testing::Test {
@@ -180,6 +189,7 @@ TEST_F(LayoutFiles, FormattingRewritesOnlyFilesOutOfLayoutAndLeavesBrokenOnesAlo
   Write("Levels/Messy.json", messy);
   Write("Levels/Broken.json", "{\"kind\": ");
   Write("Twice.json", R"({"kind": "scene", "kind": "template"})");
+  Write("Levels/Deep.json", std::string(200000, '[') + std::string(200000, ']'));
   Write("Notes.txt", "not content");
 
   const std::string folder = root.filename().string();
@@ -209,7 +219,7 @@ TEST_F(LayoutFiles, FormattingRewritesOnlyFilesOutOfLayoutAndLeavesBrokenOnesAlo
             ContentLayout::Outcome::Failed);
   EXPECT_EQ(error, "cannot be read");
 
-  EXPECT_EQ(ContentLayout::FilesUnder(root).size(), 4u);  // .json only, nothing left behind
+  EXPECT_EQ(ContentLayout::FilesUnder(root).size(), 5u);  // .json only, nothing left behind
   EXPECT_EQ(ContentLayout::FilesUnder(root / "Tidy.json").size(), 1u);
 }
 

@@ -103,6 +103,14 @@ std::vector<Hostile> Cases() {
        {{"A.json", Instancing("Case/B")}, {"B.json", Instancing("Case/A")}}, "Case/A",
        "B.json: /root/children/0/instance: a template may not instance itself: \"Case/A\" -> "
        "\"Case/B\" -> \"Case/A\""},
+      {"a template that names itself in a field (a projectile firing copies of itself)",
+       {{"Shot.json", Kitchen(R"({"spawn": "Case/Shot"})")}}, "Case/Shot",
+       "Shot.json: /root/components/0/fields/spawn: a template may not refer to itself: "
+       "\"Case/Shot\" -> \"Case/Shot\""},
+      {"a template named in a field that instances the one naming it",
+       {{"A.json", Kitchen(R"({"spawn": "Case/B"})")}, {"B.json", Instancing("Case/A")}}, "Case/A",
+       "B.json: /root/children/0/instance: a template may not instance itself: \"Case/A\" -> "
+       "\"Case/B\" -> \"Case/A\""},
       {"a template whose root is an instance of itself",
        {{"R.json", Template(R"({"instance": "Case/R"})")}}, "Case/R",
        "R.json: /root/instance: a template's root is an object node, not an instance"},
@@ -123,6 +131,14 @@ std::vector<Hostile> Cases() {
        "Case/Tuning",
        "Tuning.json: /fields/releaseSettings/steps: a list holds more than the limit of 100000 "
        "entries"},
+      {"an object past the key limit",
+       {{"Tuning.json", Settings("{" + [] {
+           std::string keys;
+           for (int i = 0; i < 1001; ++i) keys += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 1";
+           return keys;
+         }() + "}")}},
+       "Case/Tuning",
+       "Tuning.json: /fields: an object holds more than the limit of 1000 keys"},
       {"a file past the limit",
        {{"Tuning.json", Settings(R"({"label": ")" + Repeat(std::string(60000, 'x') + "\", \"label\": \"", 150) + "\"}")}},
        "Case/Tuning", "Tuning.json: /: the file has "},
@@ -145,6 +161,16 @@ std::vector<Hostile> Cases() {
   }
   chain.files["C20.json"] = Template(R"({"name": "end"})");
   cases.push_back(chain);
+  // The same chain through fields: each template names the next as the one it spawns.
+  Hostile fields{"templates naming each other in fields 20 deep", {}, "Case/F0",
+                 "F15.json: /root/components/0/fields/spawn: templates refer to templates deeper "
+                 "than the limit of 16 at \"Case/F16\""};
+  for (int i = 0; i < 20; ++i) {
+    fields.files["F" + std::to_string(i) + ".json"] =
+        Kitchen(R"({"spawn": "Case/F)" + std::to_string(i + 1) + R"("})");
+  }
+  fields.files["F20.json"] = Template(R"({"name": "end"})");
+  cases.push_back(fields);
   // 300 copies of 300 copies: a few lines that ask for 90 000 objects.
   std::string wide;
   for (int i = 0; i < 300; ++i) wide += std::string(i ? ", " : "") + R"({"instance": "Case/W0"})";

@@ -158,6 +158,37 @@ TEST_F(MeshField, BadDescriptionsAreRefusedWithTheirPathAndLeaveNoMesh) {
   }
 }
 
+// Built meshes are kept for the run, so what they hold is bounded: at the limit a description
+// that would build another mesh is refused with its place, while one already built still loads.
+// (A 3 MB file of 20 000 distinct spheres took 4 GB before.)
+TEST_F(MeshField, AtTheVertexLimitOnlyMeshesAlreadyBuiltLoad) {
+  const Mesh& box = MeshLibrary::Get(MeshShape::Default(MeshShape::Kind::Box));
+  struct Lowered {
+    size_t was = meshfield::maxLibraryVertices;
+    ~Lowered() { meshfield::maxLibraryVertices = was; }
+  } lowered;
+  meshfield::maxLibraryVertices = MeshLibrary::vertexCount();
+  const size_t built = MeshLibrary::size();
+  Write("Templates/Many.json", R"({"kind": "template", "root": {"name": "Many", "children": [
+      {"name": "Known", "components": [{"type": "MeshFilter", "fields": {"mesh": {"shape": "box"}}}]},
+      {"name": "New", "components": [{"type": "MeshFilter", "fields": {"mesh":
+          {"shape": "sphere", "radius": 0.123, "segments": 64, "rings": 64}}}]}]}})");
+  const std::string message =
+      root.filename().string() +
+      "/Templates/Many.json: /root/children/1/components/0/fields/mesh: the built-in meshes hold " +
+      std::to_string(MeshLibrary::vertexCount()) + " vertices, at the limit of " +
+      std::to_string(MeshLibrary::vertexCount()) + ": a mesh of new measures is left out";
+
+  EXPECT_EQ(AssetChecker::CheckFolder(engine, root, "Templates"), std::vector<std::string>{message});
+  LogCapture log;
+  ObjectTemplate* many = LoadTemplate("Templates/Many");
+  ASSERT_NE(many, nullptr);
+  EXPECT_EQ(FilterOf(*many->root(), "Known").sharedMesh, &box);
+  EXPECT_EQ(FilterOf(*many->root(), "New").sharedMesh, nullptr);
+  EXPECT_EQ(MeshLibrary::size(), built);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, message));
+}
+
 TEST_F(MeshField, ASkinnedRenderersMeshIsBoundToItsBonesWhereTheyStandInEachCopy) {
   // The bones stand at the middle of their limbs, not at the mesh's joints, and the arm bone is
   // turned: at rest the copy still shows the figure as built, and a moved bone takes its part.

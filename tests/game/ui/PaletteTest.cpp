@@ -81,13 +81,17 @@ TEST_F(PaletteTest, APaletteNamingAColourOrSizeTwiceOrNotAtAllIsReported) {
   Write("UI/Palette.json", R"({"kind": "settings", "type": "Palette", "fields": {"colors": [
       {"name": "Dim", "color": [0, 0, 0, 0.6]},
       {"name": "", "color": [1, 1, 1, 1]},
-      {"name": "Dim", "color": [0, 0, 0, 0.5]}],
+      {"name": "Dim", "color": [0, 0, 0, 0.5]},
+      {"name": "Dim", "color": [0, 0, 0, 0.4]}],
       "sizes": [{"name": "Body", "size": 40}, {"name": "Body", "size": 36}, {"name": "Huge", "size": 900}]}})");
   const std::vector<std::string> problems = sf::AssetChecker::CheckFolder(engine, folder, "UI");
   const std::string file = folder.filename().string() + "/UI/Palette.json";
   EXPECT_EQ(problems, (std::vector<std::string>{
                           file + ": /fields/colors/1/name: a colour needs a name",
                           file + ": /fields/colors/2/name: the name \"Dim\" is given to colour 0 "
+                                 "already",
+                          // Each repeat names the first, once: not every earlier one.
+                          file + ": /fields/colors/3/name: the name \"Dim\" is given to colour 0 "
                                  "already",
                           file + ": /fields/sizes/2/size: expected an integer from 1 to 512 (kept "
                                  "at 512), got the number 900",
