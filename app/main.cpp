@@ -209,7 +209,12 @@ int main(int argc, char** argv) {
   }
   // The data folder must be known before a sub-command's callback runs, and a missing assets
   // folder must stop every command before it runs (help and --version come before this).
-  cli.parse_complete_callback([&cli, &dataDir] {
+  cli.parse_complete_callback([&cli, &dataDir, monkeyCommand, replayOption] {
+    // The monkey presses the development panel's reset, which writes a new record: on the
+    // player's own data folder it would wipe their progress. A replay plays in a scratch folder.
+    if (monkeyCommand->parsed() && dataDir.empty() && replayOption->count() == 0) {
+      throw CLI::ValidationError("monkey", "needs --data-dir: it resets and overwrites the save in its data folder");
+    }
     if (!dataDir.empty()) sf::DataFolder::SetOverride(dataDir);
     RequireAssetsFolder(cli);
   });

@@ -163,6 +163,7 @@ TEST_F(CommandLine, EveryOptionRefusesAValueItCannotTake) {
       {{"monkey", "--minutes", "-1"}, 105, "--minutes: Value -1 not in range 0.000000 to 1000000.000000"},
       {{"monkey", "--minutes", "inf"}, 105, "--minutes: Value inf not in range 0.000000 to 1000000.000000"},
       {{"monkey", "--minutes", ""}, 105, "--minutes"},
+      {{"monkey", "--frames", "1"}, 105, "monkey: needs --data-dir"},
       {{"monkey", "autoplay"}, 108, "autoplay excludes monkey"},
       {{"monkey", "--screenshot", "5:shot.png"}, 108, "monkey excludes --screenshot"},
       {{"monkey", "--scene", "demo"}, 108, "monkey excludes --scene"},
