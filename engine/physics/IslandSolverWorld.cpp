@@ -131,6 +131,24 @@ btScalar IslandSolverWorld::Solver::solveGroupCacheFriendlyFinish(btCollisionObj
 
 namespace {
 
+// One body's velocity change from a row's impulse `delta`: along the row's linear part `normal`
+// (through the body's inverse mass and linear factor) and its angular part `spin` (through the
+// angular factor), each product in the order Bullet's row solver builds it.
+[[gnu::always_inline]] inline void Push(btSolverBody& body, const btVector3& normal,
+                                        const btVector3& spin, btScalar delta) {
+  btVector3& linearV = body.internalGetDeltaLinearVelocity();
+  btVector3& angularV = body.internalGetDeltaAngularVelocity();
+  const btVector3& mass = body.internalGetInvMass();
+  const btVector3& linear = body.m_linearFactor;
+  const btVector3& angular = body.m_angularFactor;
+  linearV.setValue(linearV.x() + normal.x() * mass.x() * delta * linear.x(),
+                   linearV.y() + normal.y() * mass.y() * delta * linear.y(),
+                   linearV.z() + normal.z() * mass.z() * delta * linear.z());
+  angularV.setValue(angularV.x() + spin.x() * (delta * angular.x()),
+                    angularV.y() + spin.y() * (delta * angular.y()),
+                    angularV.z() + spin.z() * (delta * angular.z()));
+}
+
 // The two bodies' velocity changes along a row, the row's impulse clamped to its bounds and
 // applied: Bullet's scalar row solver written out, each product and sum in the order of its own
 // build (a dot product (x + y) + z, the linear change ((n * 1/m) * impulse) * factor, the angular
@@ -172,30 +190,8 @@ template <bool upper>
   } else {
     c.m_appliedImpulse = sum;
   }
-  if (a.m_originalBody != nullptr) {
-    const btVector3& mass = a.internalGetInvMass();
-    const btVector3& linear = a.m_linearFactor;
-    const btVector3& angular = a.m_angularFactor;
-    const btVector3& spin = c.m_angularComponentA;
-    linearA.setValue(linearA.x() + n1.x() * mass.x() * delta * linear.x(),
-                     linearA.y() + n1.y() * mass.y() * delta * linear.y(),
-                     linearA.z() + n1.z() * mass.z() * delta * linear.z());
-    angularA.setValue(angularA.x() + spin.x() * (delta * angular.x()),
-                      angularA.y() + spin.y() * (delta * angular.y()),
-                      angularA.z() + spin.z() * (delta * angular.z()));
-  }
-  if (b.m_originalBody != nullptr) {
-    const btVector3& mass = b.internalGetInvMass();
-    const btVector3& linear = b.m_linearFactor;
-    const btVector3& angular = b.m_angularFactor;
-    const btVector3& spin = c.m_angularComponentB;
-    linearB.setValue(linearB.x() + n2.x() * mass.x() * delta * linear.x(),
-                     linearB.y() + n2.y() * mass.y() * delta * linear.y(),
-                     linearB.z() + n2.z() * mass.z() * delta * linear.z());
-    angularB.setValue(angularB.x() + spin.x() * (delta * angular.x()),
-                      angularB.y() + spin.y() * (delta * angular.y()),
-                      angularB.z() + spin.z() * (delta * angular.z()));
-  }
+  if (a.m_originalBody != nullptr) Push(a, n1, c.m_angularComponentA, delta);
+  if (b.m_originalBody != nullptr) Push(b, n2, c.m_angularComponentB, delta);
   return static_cast<btScalar>(static_cast<double>(delta) *
                                (1.0 / static_cast<double>(c.m_jacDiagABInv)));
 }
