@@ -1,8 +1,8 @@
 #pragma once
 
 // Set-up shared by the benchmarks that put the shoot phase under load: this thread's CPU time,
-// heap allocations with Bullet's own counted, a ground for ragdolls to land on, and a storage of
-// projectiles kept in flight.
+// heap allocations with Bullet's own counted, a ground for ragdolls to land on, a monster's
+// cluster of holder capsules, and a storage of projectiles kept in flight.
 
 #include <time.h>
 
@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/shooting/AmmoStorage.h"
@@ -56,6 +57,29 @@ inline sf::BoxCollider* Ground(sf::Engine& engine, float size = 200) {
   box->size = {size, 1, size};
   object->transform().SetPosition({0, -0.5f, 0});
   return box;
+}
+
+// Where holder `i` of a monster's cluster stands on its root: five by five across, 0.3 apart and
+// centred, in six rows 0.7 apart up from the root.
+inline glm::vec3 ClusterSpot(int i) {
+  return {(i % 5) * 0.3f - 0.6f, (i / 25) * 0.7f, ((i / 5) % 5) * 0.3f - 0.6f};
+}
+
+// A monster's 150 holders under `root`, each on `layer` with a trigger capsule as a stickman's
+// (radius 0.1, height 0.6) at ClusterSpot(i); `dress(i, holder)` then adds what a bench wants
+// on holder i.
+inline void HolderCluster(sf::Engine& engine, sf::Transform& root, int layer,
+                          const std::function<void(int i, sf::SceneObject& holder)>& dress = {}) {
+  for (int i = 0; i < 150; ++i) {
+    sf::SceneObject* holder = engine.CreateObject("holder", &root);
+    holder->layer = layer;
+    holder->transform().SetLocalPosition(ClusterSpot(i));
+    auto* capsule = holder->AddComponent<sf::CapsuleCollider>();
+    capsule->radius = 0.1f;
+    capsule->height = 0.6f;
+    capsule->isTrigger = true;
+    if (dress) dress(i, *holder);
+  }
 }
 
 // A projectile template read from JSON text (a bench's own, or a shipped one's fields).

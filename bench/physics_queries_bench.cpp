@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -26,17 +27,9 @@ void BM_QueriesOver1500MovingCapsules(benchmark::State& state) {
     sf::SceneObject* root = engine.CreateObject("monster");
     root->transform().SetPosition({cluster * 4.0f, 0, 0});
     roots.push_back(&root->transform());
-    for (int i = 0; i < 150; ++i) {
-      sf::SceneObject* holder = engine.CreateObject("holder", &root->transform());
-      holder->layer = 1;
-      const glm::vec3 local{(i % 5) * 0.3f - 0.6f, (i / 25) * 0.7f, ((i / 5) % 5) * 0.3f - 0.6f};
-      holder->transform().SetLocalPosition(local);
-      auto* capsule = holder->AddComponent<sf::CapsuleCollider>();
-      capsule->radius = 0.1f;
-      capsule->height = 0.6f;
-      capsule->isTrigger = true;
-      if (i % 3 == 0) probes.push_back(local + glm::vec3(0.05f, 0.1f, 0));
-    }
+    bench::HolderCluster(engine, root->transform(), 1, [&probes](int i, sf::SceneObject&) {
+      if (i % 3 == 0) probes.push_back(bench::ClusterSpot(i) + glm::vec3(0.05f, 0.1f, 0));
+    });
   }
   std::vector<sf::Collider*> buffer;
   sf::RaycastHit hit;
@@ -100,16 +93,7 @@ void BM_TriggerContactsOfWalkingRunners(benchmark::State& state) {
   for (int cluster = 0; cluster < 10; ++cluster) {
     sf::SceneObject* root = engine.CreateObject("monster");
     root->transform().SetPosition({cluster * 6.0f, 0, 0});
-    for (int i = 0; i < 150; ++i) {
-      sf::SceneObject* holder = engine.CreateObject("holder", &root->transform());
-      holder->layer = 1;
-      holder->transform().SetLocalPosition(
-          {(i % 5) * 0.3f - 0.6f, (i / 25) * 0.7f, ((i / 5) % 5) * 0.3f - 0.6f});
-      auto* capsule = holder->AddComponent<sf::CapsuleCollider>();
-      capsule->radius = 0.1f;
-      capsule->height = 0.6f;
-      capsule->isTrigger = true;
-    }
+    bench::HolderCluster(engine, root->transform(), 1);
   }
   std::vector<sf::Transform*> runners;
   for (int i = 0; i < 200; ++i) {

@@ -10,7 +10,6 @@
 #include "bench/BenchScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/enemies/BossManager.h"
@@ -67,21 +66,16 @@ void BM_500ProjectilesThrough1500HolderCapsules(benchmark::State& state) {
     sf::SceneObject* root = engine.CreateObject("monster");
     root->transform().SetPosition({monster * 4.0f, 0, 10});
     roots.push_back(&root->transform());
-    for (int i = 0; i < 150; ++i) {
-      sf::SceneObject* holder = engine.CreateObject("holder", &root->transform());
-      holder->layer = monster % 2 == 0 ? enemy : junior;
-      holder->transform().SetLocalPosition(
-          {(i % 5) * 0.3f - 0.6f, (i / 25) * 0.7f, ((i / 5) % 5) * 0.3f - 0.6f});
-      auto* capsule = holder->AddComponent<sf::CapsuleCollider>();
-      capsule->radius = 0.1f;
-      capsule->height = 0.6f;
-      capsule->isTrigger = true;
-      if (monster % 2 == 0) {
-        holder->AddComponent<stickfall::StickmanHolder>()->bossManager = monsterOfAll;
-      } else {
-        holder->AddComponent<stickfall::JuniorStickmanHolder>();
-      }
-    }
+    const bool senior = monster % 2 == 0;
+    bench::HolderCluster(engine, root->transform(), senior ? enemy : junior,
+                         [&](int, sf::SceneObject& holder) {
+                           if (senior) {
+                             holder.AddComponent<stickfall::StickmanHolder>()->bossManager =
+                                 monsterOfAll;
+                           } else {
+                             holder.AddComponent<stickfall::JuniorStickmanHolder>();
+                           }
+                         });
   }
   auto prefab = ProjectileTemplate();
   // Keeps 500 in flight: every projectile that came back is fired again, down a lane between
