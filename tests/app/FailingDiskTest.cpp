@@ -21,6 +21,7 @@
 #include "game/framework/SaveCodec.h"
 #include "game/framework/SaveFile.h"
 #include "tests/app/RunStickfall.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GameFixture.h"
 
 namespace stickfall::test {
@@ -28,11 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -74,7 +70,7 @@ TEST_F(FullDisk, TheGamePlaysOnKeepsTheOldFileAndSaysSoOnceUntilAWriteWorksAgain
   SA::SaveData.coins = 100;
   SA::Save();  // between frames: written at once
   const fs::path save = SA::Hide::savePath();
-  const Bytes before = ReadBytes(save);
+  const Bytes before = FileBytes(save);
   ASSERT_EQ(before.size(), SaveCodec::encodedSize);
 
   log.Clear();
@@ -94,7 +90,7 @@ TEST_F(FullDisk, TheGamePlaysOnKeepsTheOldFileAndSaysSoOnceUntilAWriteWorksAgain
   EXPECT_EQ(ActiveScene(), 1);
   EXPECT_EQ(SA::SaveData.level, 1);  // the win counts in the game's own record
   EXPECT_GE(SA::SaveData.coins, 100 + 5 * 120);
-  EXPECT_EQ(ReadBytes(save), before);
+  EXPECT_EQ(FileBytes(save), before);
   std::vector<std::string> temporaries;
   for (const auto& entry : fs::directory_iterator(save.parent_path())) {
     if (entry.path().extension() == ".tmp") temporaries.push_back(entry.path().filename());
@@ -115,7 +111,7 @@ TEST_F(FullDisk, TheGamePlaysOnKeepsTheOldFileAndSaysSoOnceUntilAWriteWorksAgain
   SaveFile::failWritesWith = 0;
   log.Clear();
   SA::Save();
-  const SaveCodec::Decoded stored = SaveCodec::Decode(ReadBytes(save));
+  const SaveCodec::Decoded stored = SaveCodec::Decode(FileBytes(save));
   ASSERT_TRUE(stored.ok) << stored.error;
   EXPECT_EQ(stored.record, SA::SaveData);
   ASSERT_EQ(log.Lines().size(), 1u);
@@ -171,7 +167,7 @@ TEST_P(UnwritableFolder, TheGamePlaysALevelKeepsTheOldFileAndLogsOneLine) {
                 .exitCode,
             0);
   fs::copy_file(data / SaveFile::fileName, stored);
-  const Bytes before = ReadBytes(stored);
+  const Bytes before = FileBytes(stored);
 
   // The shell prepares the folder, runs the game, then copies out what the folder holds (a mount
   // made in the namespace is gone once the shell ends).
@@ -192,7 +188,7 @@ TEST_P(UnwritableFolder, TheGamePlaysALevelKeepsTheOldFileAndLogsOneLine) {
 
   EXPECT_EQ(run.exitCode, 0) << run.output;  // the level was played and won
   EXPECT_EQ(LinesWith(run.output, ": won in ").size(), 1u) << run.output;
-  EXPECT_EQ(ReadBytes(fs::path(data.string() + ".after")), before);
+  EXPECT_EQ(FileBytes(fs::path(data.string() + ".after")), before);
   // One line for each file the game could not write: the save file and the analytics calls'.
   const std::vector<std::string> errors = LinesWith(run.output, "[error]");
   ASSERT_EQ(errors.size(), 2u) << run.output;

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,13 @@
 #include "game/framework/SaveCodec.h"
 #include "game/framework/SaveFile.h"
 #include "tests/game/framework/SaveStream.h"
+#include "tests/support/FileBytes.h"
 
 namespace stickfall::test {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -85,7 +80,7 @@ TEST_F(SaveFileTest, WrittenRecordLoadsBackAndNoTemporaryIsLeft) {
   EXPECT_EQ(SaveFile(path).Load(), advanced);
   Bytes expected;
   SaveCodec::Encode(advanced, expected);
-  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(FileBytes(path), expected);
   EXPECT_TRUE(log.Lines().empty());
 
   sf::DataFolder::SetOverride(folder);
@@ -105,9 +100,9 @@ TEST_F(SaveFileTest, UndecodableFilesAreMovedAsideAndKept) {
     EXPECT_EQ(SaveFile(path).Load(), SaveData{});
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"save.data.bad", "save.data.bad.1", "save.data.bad.2"}));
-  EXPECT_EQ(ReadFile(folder / "save.data.bad"), first);
-  EXPECT_EQ(ReadFile(folder / "save.data.bad.1"), second);
-  EXPECT_EQ(ReadFile(folder / "save.data.bad.2"), third);
+  EXPECT_EQ(FileBytes(folder / "save.data.bad"), first);
+  EXPECT_EQ(FileBytes(folder / "save.data.bad.1"), second);
+  EXPECT_EQ(FileBytes(folder / "save.data.bad.2"), third);
   ASSERT_EQ(log.Lines().size(), 3u);
   EXPECT_EQ(log.Lines()[1].level, sf::LogLevel::Warning);
   EXPECT_EQ(log.Lines()[1].text, "The save file " + path.string() +
@@ -147,7 +142,7 @@ TEST_F(SaveFileTest, AFailedWriteDropsItsTemporaryAndSaysSo) {
   advanced.level = 99;
   EXPECT_FALSE(file.Write(advanced));
   EXPECT_EQ(Files(), std::vector<std::string>{"save.data"});
-  EXPECT_EQ(ReadFile(path / "x"), Bytes{1});
+  EXPECT_EQ(FileBytes(path / "x"), Bytes{1});
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].level, sf::LogLevel::Error);
   EXPECT_EQ(log.Lines()[0].text, "Cannot write the save file " + path.string() +
