@@ -36,7 +36,9 @@ sf::Transform* GroundPlatformUnder(const glm::vec3& at);
 
 // The jointed body a dead stickman falls as. Its holder keeps it hidden as a child, kinematic and
 // without colliders, until the stickman dies; then it is released, turns grey after half a
-// second, rides the ground under it and is switched off nine seconds later, never to be reused.
+// second, rides the ground under it and is switched off nine seconds later. Within a level it
+// falls only once; a copy from the wave's pool (WavePool) goes back to the pool when the level
+// ends, put back as it was made, and a later level's stickman falls as it again.
 class StickmanRagdoll : public sf::Component {
  public:
   // Where released ragdolls are thrown from: the wave controller's object, set by the wave. With
