@@ -42,23 +42,23 @@ void StickmanEnemy::OnStart() {
 
 void StickmanEnemy::OnUpdate() {
   LerpColor();
-  if (!_isDead && _isMove) {
+  if (!_run.isDead && _run.isMove) {
     Movement();
     Rotation();
   }
 }
 
 void StickmanEnemy::OnTriggerEnter(sf::Component& other) {
-  if (_once || !other.gameObject().CompareTag("BeachHighPoint")) return;
-  _triggered = true;
-  _once = true;
-  _initialY = transform().localPosition().y;
-  _yPos = _initialY + kHopRise;
+  if (_run.once || !other.gameObject().CompareTag("BeachHighPoint")) return;
+  _run.triggered = true;
+  _run.once = true;
+  _run.initialY = transform().localPosition().y;
+  _run.yPos = _run.initialY + kHopRise;
 }
 
 void StickmanEnemy::GetMoveData(sf::Transform* _target) {
   target = _target != nullptr ? &_target->gameObject() : nullptr;
-  _isMove = true;
+  _run.isMove = true;
 }
 
 void StickmanEnemy::ChangeMaterial(sf::Material* mat) {
@@ -109,32 +109,35 @@ void StickmanEnemy::Movement() {
 
 void StickmanEnemy::Hop() {
   const float dt = engine().time.deltaTime();
-  if (_triggered) {
-    _yPosElapsed += dt;
-    _offset.y = _offset.y + (_yPos - _offset.y) * sf::Math::Clamp01(_yPosElapsed / _yPosTime);
-    transform().SetLocalPosition(transform().localPosition() + _offset);
-    if (_yPosElapsed > _yPosTime) {
-      _triggered = false;
-      _yPosElapsed = 0;
-      _wait = true;
+  if (_run.triggered) {
+    _run.yPosElapsed += dt;
+    _run.offset.y = _run.offset.y + (_run.yPos - _run.offset.y) *
+                                        sf::Math::Clamp01(_run.yPosElapsed / _yPosTime);
+    transform().SetLocalPosition(transform().localPosition() + _run.offset);
+    if (_run.yPosElapsed > _yPosTime) {
+      _run.triggered = false;
+      _run.yPosElapsed = 0;
+      _run.wait = true;
     }
   }
-  if (_wait) {
-    _yPosElapsed += dt;
-    if (_yPosElapsed > kHopHold) {
-      _yPosElapsed = 0;
-      _goDown = true;
-      _wait = false;
+  if (_run.wait) {
+    _run.yPosElapsed += dt;
+    if (_run.yPosElapsed > kHopHold) {
+      _run.yPosElapsed = 0;
+      _run.goDown = true;
+      _run.wait = false;
     }
   }
-  if (_goDown) {
-    _yPosElapsed += dt;
+  if (_run.goDown) {
+    _run.yPosElapsed += dt;
     const glm::vec3 q = transform().localPosition();
-    _offset = {q.x, q.y + (_initialY - q.y) * sf::Math::Clamp01(_yPosElapsed / _yPosTime), q.z};
-    transform().SetLocalPosition(_offset);
-    if (_yPosElapsed > _yPosTime) {
-      _goDown = false;
-      _yPosElapsed = 0;
+    _run.offset = {q.x,
+                   q.y + (_run.initialY - q.y) * sf::Math::Clamp01(_run.yPosElapsed / _yPosTime),
+                   q.z};
+    transform().SetLocalPosition(_run.offset);
+    if (_run.yPosElapsed > _yPosTime) {
+      _run.goDown = false;
+      _run.yPosElapsed = 0;
     }
   }
 }
@@ -149,16 +152,17 @@ void StickmanEnemy::Rotation() {
 }
 
 void StickmanEnemy::LerpColor() {
-  if (!_lerpColor) return;
-  _elapsed += engine().time.deltaTime();
+  if (!_run.lerpColor) return;
+  _run.elapsed += engine().time.deltaTime();
   sf::Renderer* body = rnd.Get();
   if (body != nullptr && greyMat != nullptr) {
     sf::Material& own = body->material();
-    own.SetColor(sf::Color::Lerp(own.color(), greyMat->color(), sf::Math::Clamp01(_elapsed / _t)));
+    own.SetColor(
+        sf::Color::Lerp(own.color(), greyMat->color(), sf::Math::Clamp01(_run.elapsed / _t)));
   }
-  if (_elapsed > _t) {
-    _lerpColor = false;
-    _elapsed = 0;
+  if (_run.elapsed > _t) {
+    _run.lerpColor = false;
+    _run.elapsed = 0;
   }
 }
 
@@ -169,8 +173,8 @@ void StickmanEnemy::ChangeAnimState(AnimState state) {
 
 void StickmanEnemy::Dead() {
   // Content may bind the death to more than one event: a second call would pay twice.
-  if (_isDead) return;
-  _isDead = true;
+  if (_run.isDead) return;
+  _run.isDead = true;
   isBusy = false;
   if (sf::Collider* own = GetComponent<sf::Collider>()) own->SetEnabled(false);
   ChangeAnimState(AnimState::dead);
@@ -183,24 +187,13 @@ void StickmanEnemy::ResetForPool() {
   target = nullptr;
   isBusy = false;
   isHit = false;
-  _isMove = false;
-  _isDead = false;
-  _triggered = false;
-  _once = false;
-  _goDown = false;
-  _wait = false;
-  _yPos = 0;
-  _initialY = 0;
-  _yPosElapsed = 0;
-  _offset = glm::vec3(0);
-  _lerpColor = false;
-  _elapsed = 0;
+  _run = {};
   // _startColor stays: it is read at the first start only, which a reused runner had.
 }
 
 void StickmanEnemy::TurnGrey() {
-  _lerpColor = true;
-  _elapsed = 0;
+  _run.lerpColor = true;
+  _run.elapsed = 0;
 }
 
 sf::Routine StickmanEnemy::DelayClosed() {

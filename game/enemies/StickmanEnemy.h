@@ -52,12 +52,32 @@ class StickmanEnemy : public sf::Component {
   // The runner's own death: coins, a fade to grey, then it rides the ground and goes.
   void Dead();
   // Back to the state a new copy starts in, for the wave's pool (WavePool). The pool puts its
-  // objects, components and animator back; this is what only the runner itself knows.
+  // objects, components and animator back; this is what only the runner itself knows: Run, and
+  // the public fields above that play sets.
   void ResetForPool();
 
-  bool isDead() const { return _isDead; }
-  bool isMove() const { return _isMove; }
-  bool hopped() const { return _once; }
+  // What play changes of the runner's own state, as a new copy has it. Back to this at once in
+  // ResetForPool; WavePoolTest compares it between a copy a level used and one it did not.
+  struct Run {
+    bool isMove = false;
+    bool isDead = false;
+    bool triggered = false;  // a hop has begun: rising
+    bool once = false;       // it has hopped (only once a run)
+    bool goDown = false;
+    bool wait = false;       // held at the top of its hop
+    float yPos = 0;
+    float initialY = 0;
+    float yPosElapsed = 0;
+    glm::vec3 offset{0};
+    bool lerpColor = false;
+    float elapsed = 0;
+    bool operator==(const Run&) const = default;
+  };
+  const Run& run() const { return _run; }
+
+  bool isDead() const { return _run.isDead; }
+  bool isMove() const { return _run.isMove; }
+  bool hopped() const { return _run.once; }
 
   void OnStart() override;
   void OnUpdate() override;
@@ -73,22 +93,15 @@ class StickmanEnemy : public sf::Component {
   sf::Routine Glide(sf::Ref<JuniorStickmanHolder> holder, glm::vec3 pos);
   void Hop();
 
+  // Taken at the first start, which a pooled copy has had: kept through ResetForPool.
   bool _colorSet = false;
   sf::Color _startColor;
-  bool _isMove = false;
-  bool _isDead = false;
-  bool _triggered = false;
-  bool _once = false;
-  bool _goDown = false;
-  bool _wait = false;
-  float _yPos = 0;
-  float _initialY = 0;
-  float _yPosElapsed = 0;
-  float _yPosTime = 0.1f;
-  glm::vec3 _offset{0};
-  bool _lerpColor = false;
-  float _elapsed = 0;
-  float _t = 0.25f;
+  float _yPosTime = 0.1f;  // a hop's rise and its fall, each
+  float _t = 0.25f;        // the fade to grey
+  // A field that play changes goes into Run, not beside it: ResetForPool puts Run back whole,
+  // and a field outside it (or a public one that ResetForPool does not name) is carried by a
+  // pooled copy into the next level.
+  Run _run;
 };
 
 }  // namespace stickfall

@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -156,12 +157,24 @@ TEST_F(WavePoolTest, ACopyComesBackAsMadeWhateverTheLevelDidToIt) {
       if (dead) running->Dead();
     };
   };
+  // A raised beach point just ahead on the runner's way, left with the level.
+  const auto overAHighPoint = [this, send](sf::SceneObject& copy, sf::SceneObject& holder) {
+    sf::SceneObject* point = engine.CreateObject("High Point");
+    point->tag = "BeachHighPoint";
+    point->layer = sf::Layers::NameToLayer("Environment");
+    point->transform().SetPosition({5, 0.2f, 3.6f});
+    auto* box = point->AddComponent<sf::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {1, 1, 1};
+    send(false)(copy, holder);
+  };
   const std::vector<Use> uses = {
       {"ragdoll still falling", true, 0.2, release(false)},
       {"ragdoll thrown by its boss's death", true, 0.3, release(true)},
       {"ragdoll grey, frozen and riding the ground", true, 3, release(false)},
       {"ragdoll switched off at its end", true, 10.5, release(false)},
       {"runner on its way", false, 0.5, send(false)},
+      {"runner at the top of its hop", false, 0.3, overAHighPoint},
       {"runner shot and riding the ground", false, 1.5, send(true)},
   };
   for (const Use& use : uses) {
@@ -182,6 +195,11 @@ TEST_F(WavePoolTest, ACopyComesBackAsMadeWhateverTheLevelDidToIt) {
     EXPECT_EQ(&first->scene(), &engine.scenes.persistentScene()) << "it outlived the level";
     EXPECT_EQ(first->transform().parent(), &pool->transform());
     EXPECT_EQ(Describe(*first), asMade);
+    if (!use.ragdoll) {
+      // Every field of the runner's own that play changes, the hop's too.
+      EXPECT_TRUE(first->GetComponent<StickmanEnemy>()->run() ==
+                  unused->GetComponent<StickmanEnemy>()->run());
+    }
     // The next level takes the same copies in the same order.
     EXPECT_EQ(WavePool::Make(pref, nullptr), first);
     EXPECT_EQ(WavePool::Make(pref, nullptr), unused);
