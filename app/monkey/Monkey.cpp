@@ -74,7 +74,11 @@ Monkey::Monkey(sf::Engine& engine, const MonkeyRequest& request)
     : _engine(engine),
       _request(request),
       _random(request.seed ^ kOwnStream),
-      _started(std::chrono::steady_clock::now()) {}
+      _started(std::chrono::steady_clock::now()) {
+  sf::DeviceServices::Install(&_device);
+}
+
+Monkey::~Monkey() { sf::DeviceServices::Install(nullptr); }
 
 void Monkey::Emit(uint64_t frame, sf::Input& input) {
   if (!_attached) {
@@ -166,6 +170,9 @@ std::string Monkey::WarningLines() const {
   std::string text;
   for (const auto& [line, count] : _checks.warnings()) {
     text += "monkey: warning x" + std::to_string(count) + ": " + line + "\n";
+  }
+  for (const auto& [address, count] : _device.opened()) {
+    text += "monkey: web address not opened x" + std::to_string(count) + ": " + address + "\n";
   }
   return text;
 }

@@ -11,6 +11,7 @@
 #include "app/autopilot/BoardPlayer.h"
 #include "app/autopilot/GameView.h"
 #include "app/monkey/MonkeyChecks.h"
+#include "app/monkey/MonkeyDevice.h"
 #include "app/monkey/MonkeyRequest.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputSource.h"
@@ -34,7 +35,8 @@ namespace stickfall {
 // first failure is printed with its frame and seed, and ends the run.
 //
 // The back key is given only where it closes a panel or does nothing (during play): on the
-// menu it ends the game.
+// menu it ends the game. While it lives the game's device is a MonkeyDevice: the web addresses
+// the game opens are counted and listed at the end, not opened.
 class Monkey : public sf::InputSource {
  public:
   // The screens it counts, each time one is entered.
@@ -42,6 +44,9 @@ class Monkey : public sf::InputSource {
   static const char* ScreenName(Screen screen);
 
   Monkey(sf::Engine& engine, const MonkeyRequest& request);
+  ~Monkey() override;
+  Monkey(const Monkey&) = delete;  // its device is installed by address
+  Monkey& operator=(const Monkey&) = delete;
 
   void Emit(uint64_t frame, sf::Input& input) override;
   // After the run: checks the last frame. True once any check failed.
@@ -50,7 +55,8 @@ class Monkey : public sf::InputSource {
   int exitCode() const { return failed() ? 1 : 0; }
   // "monkey: N frames, 1 seeds, screens visited menu 3, ..., failures F".
   std::string Summary() const;
-  // The warnings the game logged, one line each with its count.
+  // The warnings the game logged and the web addresses it asked to open, one line each with its
+  // count.
   std::string WarningLines() const;
 
  private:
@@ -76,6 +82,7 @@ class Monkey : public sf::InputSource {
 
   sf::Engine& _engine;
   MonkeyRequest _request;
+  MonkeyDevice _device;
   sf::Random _random;
   sf::ScriptedInput _script;
   MonkeyChecks _checks;

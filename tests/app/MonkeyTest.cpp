@@ -3,16 +3,19 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Resources.h"
 #include "tests/app/RunStickfall.h"
+#include "tests/support/FileBytes.h"
 
 namespace stickfall::test {
 namespace {
@@ -82,6 +85,50 @@ TEST_F(Monkey, TenThousandFramesFromANewRecordBreakNothing) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(summary.ends_with(", failures 0")) << summary;
   EXPECT_GT(Visits(summary, "shoot"), 1) << summary;
+}
+
+// A first start with a privacy notice in the settings (the shipped ones have none, so the other
+// runs never see an alert): the notice holds the boot, "Privacy Policy" asks to open its address
+// and shows the notice again, "OK" accepts it and the menu comes. The monkey opens no address on
+// this machine (a browser opener stands first on the PATH and says whether it was started); it
+// lists what it was asked to open.
+TEST_F(Monkey, APrivacyNoticeOnAFreshRecordIsAnsweredAndOpensNothingOnTheMachine) {
+  const fs::path assets = folder / "assets";
+  fs::copy(sf::Resources::Root(), assets, fs::copy_options::recursive);
+  const fs::path settings = assets / "SettingsData.json";
+  const std::vector<uint8_t> bytes = FileBytes(settings);
+  std::string text(bytes.begin(), bytes.end());
+  for (const auto& [field, value] : {std::pair{"privacyPolicyTitle", "Your privacy"},
+                                     std::pair{"privacyPolicyURL", "https://example.com/privacy"},
+                                     std::pair{"privacyPolicyDescription", "We keep your progress."}}) {
+    const std::string empty = std::string("\"") + field + "\": \"\"";
+    const size_t at = text.find(empty);
+    ASSERT_NE(at, std::string::npos) << field;
+    text.replace(at, empty.size(), std::string("\"") + field + "\": \"" + value + "\"");
+  }
+  std::ofstream(settings) << text;
+  const fs::path opener = folder / "bin" / "xdg-open";
+  fs::create_directories(opener.parent_path());
+  std::ofstream(opener) << "#!/bin/sh\necho \"$@\" >> " << (folder / "opened").string() << "\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const std::vector<std::string> environment{
+      "STICKFALL_ASSETS=" + assets.string(),
+      "PATH=" + opener.parent_path().string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")};
+
+  const RunOutput run = RunStickfall(
+      {"monkey", "--frames", "3000", "--seed", "1", "--data-dir", (folder / "data").string()}, {},
+      environment);
+  const std::string summary = LastLine(run.output);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(summary.ends_with(", failures 0")) << summary;
+  EXPECT_GT(Visits(summary, "alert"), 0) << summary;
+  EXPECT_GT(Visits(summary, "menu"), 0) << summary;  // accepted: the boot went on
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("(^|\n)monkey: web address not opened "
+                                                       "x\\d+: https://example\\.com/privacy\n")))
+      << run.output;
+  EXPECT_FALSE(fs::exists(folder / "opened")) << "the browser opener was started";
 }
 
 // A failure names its frame, the seed and the check, ends the run with exit 1, and its recording
