@@ -180,7 +180,9 @@ class WebGame {
       under = sf::Canvas::RaycastAll(_view.start.Centre());
     }
     const int level = SA::SaveData.level;
+    const bool savePending = SA::Hide::savePending();
     const bool changed = mode != _mode || level != _level || startShown != _startShown ||
+                         savePending != _savePending ||
                          !_underKnown || under != _under ||
                          glm::any(glm::greaterThan(glm::abs(start - _start), glm::vec2(0.5f)));
     if (!_underKnown || under != _under) {
@@ -190,12 +192,13 @@ class WebGame {
     }
     _mode = mode;
     _level = level;
+    _savePending = savePending;
     _startShown = startShown;
     _start = start;
     _under = under;
-    EM_ASM(Module.stickfallReport($0, $1, $2, $3, $4, $5, $6, $7, $8),
-           static_cast<double>(_frames), changed ? 1 : 0, mode, level, startShown ? 1 : 0, start.x,
-           start.y, _reachable ? 1 : 0, _underPath.c_str());
+    EM_ASM(Module.stickfallReport($0, $1, $2, $3, $4, $5, $6, $7, $8, $9),
+           static_cast<double>(_frames), changed ? 1 : 0, mode, level, savePending ? 1 : 0,
+           startShown ? 1 : 0, start.x, start.y, _reachable ? 1 : 0, _underPath.c_str());
   }
 
   static bool PartOf(const sf::Graphic& graphic, const sf::SceneObject& button) {
@@ -228,6 +231,7 @@ class WebGame {
   uint64_t _frames = 0;
   int _mode = -2;
   int _level = -1;
+  bool _savePending = false;
   bool _startShown = false;
   glm::vec2 _start{0};
   // The element a tap on the start button reaches, known once looked at in the scene.
@@ -241,6 +245,18 @@ void Frame(void* game) { static_cast<WebGame*>(game)->Frame(); }
 
 }  // namespace
 }  // namespace stickfall
+
+// The page is being hidden or left (save-sync.js calls this). A page that is hidden may never get
+// another frame: the browser discards it, or the person closes it, and coins earned in the last
+// half second of play are still waiting for the frame that writes them. They are written now, and
+// the rename into the save folder starts the sync to the browser's storage while the page can
+// still run it. The browser calls this between frames, never inside the engine's step, so the
+// record is whole; with nothing waiting it writes nothing. The page's readout follows at once, as
+// no frame may come to report it.
+extern "C" EMSCRIPTEN_KEEPALIVE void stickfall_write_waiting_save() {
+  stickfall::SA::Hide::FlushSave();
+  EM_ASM(Module.stickfall.savePending = $0 !== 0, stickfall::SA::Hide::savePending() ? 1 : 0);
+}
 
 int main() {
   // Lives as long as the page: the browser calls its frames after main has returned.

@@ -3,11 +3,21 @@
 // the record a person left. The game writes its record as a temporary file renamed over the old
 // one; each rename into the folder starts a sync, and IDBFS stores a sync's changes in one
 // IndexedDB transaction, so the stored record is always a whole one, the old or the new.
-// Module.stickfallSync tells a test (or the curious) how far the storage has caught up.
+// Module.stickfallSync tells a test (or the curious) how far the storage has caught up (`renames`
+// counts the writes into the folder, `done` the syncs finished).
+//
+// Coins earned in play reach the file up to half a second late, at the end of a later frame. A
+// page that is hidden gets no frames, and may never run again: a phone discards a tab in the
+// background, a person closes it. So when the page is hidden the game writes what is waiting at
+// once, and the sync starts while the page can still run it. visibilitychange to hidden comes
+// before a tab is put away, closed or discarded; pagehide is there as well because some browsers
+// leave a page (a new address, a reload) without the visibility event. Both are harmless twice
+// over: with nothing waiting the game writes nothing. No beforeunload: it keeps a page out of the
+// browser's back-forward cache and can bring up a dialog.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var folder = '/data';
-  var status = (Module.stickfallSync = { done: 0, pending: false, error: null });
+  var status = (Module.stickfallSync = { renames: 0, done: 0, pending: false, error: null });
   FS.mkdir(folder);
   FS.mount(IDBFS, {}, folder);
   addRunDependency('stickfall-save-folder');
@@ -46,6 +56,17 @@ Module.preRun.push(function () {
   var rename = FS.rename;
   FS.rename = function (from, to) {
     rename(from, to);
-    if (String(to).indexOf(folder + '/') === 0) store();
+    if (String(to).indexOf(folder + '/') !== 0) return;
+    status.renames++;
+    store();
   };
+
+  // Before the runtime is up there is no game to ask, and nothing of it waits.
+  function writeWaitingSave() {
+    if (Module.calledRun) Module._stickfall_write_waiting_save();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') writeWaitingSave();
+  });
+  window.addEventListener('pagehide', writeWaitingSave);
 });

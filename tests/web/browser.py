@@ -124,8 +124,9 @@ class DevTools:
             raise Failure(f"the page could not evaluate {expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def wait_for(self, expression, what, timeout):
-        """Polls a page expression until it is truthy; the page's own errors end the wait."""
+    def wait_for(self, expression, what, timeout, by_frame=True):
+        """Polls a page expression until it is truthy; the page's own errors end the wait. A page
+        that is hidden draws no frames: by_frame=False looks again on the clock instead."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             value = self.evaluate(expression)
@@ -134,6 +135,9 @@ class DevTools:
             problem = self.evaluate("window.stickfallProblem || null")
             if problem:
                 raise Failure(f"while waiting for {what}: {problem}")
+            if not by_frame:
+                time.sleep(0.01)
+                continue
             # One animation frame of the page, not a fixed sleep: the next look sees a new frame.
             self.call("Runtime.evaluate", expression="new Promise(r => requestAnimationFrame(() => r(0)))",
                       awaitPromise=True)
@@ -334,6 +338,85 @@ def canvas_origin(tools):
     return box
 
 
+# Leaving the page while coins wait to be written (they reach the file up to half a second after a
+# kill): hiding or leaving the page must write them at once, so the sync to IndexedDB starts while
+# the page can still run it. What the game did is read inside the event's own dispatch, which no
+# frame of the game can interrupt, so a rename into the save folder there can only come from the
+# event: a listener in the capture phase on the window runs before the page's own, one on the
+# document added after the page started runs after it.
+WATCH_HIDES = """(() => {
+  if (window.stickfallHides) return;
+  window.stickfallHides = [];
+  window.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'hidden') return;
+    stickfallHides.push({ waiting: Module.stickfall.savePending, before: Module.stickfallSync.renames });
+  }, true);
+  document.addEventListener('visibilitychange', () => {
+    const hide = stickfallHides[stickfallHides.length - 1];
+    if (document.visibilityState !== 'hidden' || !hide) return;
+    Object.assign(hide, { renames: Module.stickfallSync.renames - hide.before,
+                          syncing: Module.stickfallSync.pending,
+                          waitingAfter: Module.stickfall.savePending });
+  });
+})()"""
+
+# pagehide cannot be raised for real without leaving the page: one synchronous evaluation, between
+# two frames of the game, raises it if a save is waiting then.
+PAGEHIDE = """(s => {
+  if (s.mode !== 'shoot') return { mode: s.mode };
+  if (!s.savePending) return null;
+  const before = Module.stickfallSync.renames;
+  window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+  return { mode: s.mode, renames: Module.stickfallSync.renames - before,
+           syncing: Module.stickfallSync.pending, waitingAfter: s.savePending };
+})(Module.stickfall)"""
+
+
+def wait_for_save_waiting(tools, what, expression=None):
+    """Waits for a frame that leaves a save waiting in the shoot phase; returns what `expression`
+    (by default the page's readout) gave at that moment."""
+    state = tools.wait_for(
+        expression or "(s => s.mode !== 'shoot' || s.savePending ? s : null)(Module.stickfall)",
+        f"a save waiting in play, {what}", 60)
+    if state["mode"] != "shoot":
+        raise Failure(f"the first level's shoot phase ended before a save was seen waiting, {what}")
+    return state
+
+
+def check_written(seen, what):
+    if seen["renames"] != 1 or not seen["syncing"] or seen["waitingAfter"]:
+        raise Failure(f"{what} with coins waiting made {seen['renames']} writes to the save folder "
+                      f"(a sync running: {seen['syncing']}, a save still waiting: "
+                      f"{seen['waitingAfter']}); one write starting a sync was due")
+
+
+def hide_with_save_waiting(tools):
+    """Hides the page for real (headless chromium hides a page when a new tab opens in front of
+    it, and shows it again when that tab closes) at a moment the game reports a save waiting."""
+    tools.evaluate(WATCH_HIDES)
+    for _ in range(5):
+        wait_for_save_waiting(tools, "to hide the page")
+        count = tools.evaluate("stickfallHides.length")
+        tab = tools.call("Target.createTarget", url="about:blank")["targetId"]
+        try:
+            # A hidden page draws no frames: these waits look again on the clock.
+            hide = tools.wait_for(f"(h => h && 'renames' in h ? h : null)(stickfallHides[{count}])",
+                                  "the page hidden", 10, by_frame=False)
+        finally:
+            tools.call("Target.closeTarget", targetId=tab)
+        tools.wait_for("document.visibilityState === 'visible'", "the page visible again", 10,
+                       by_frame=False)
+        # The hide can come just after a frame wrote the save itself: then look for another moment.
+        if hide["waiting"]:
+            check_written(hide, "hiding the page")
+            return
+    raise Failure("five hides of the page in a row came just after the game wrote its save itself")
+
+
+def pagehide_with_save_waiting(tools):
+    check_written(wait_for_save_waiting(tools, "for pagehide", PAGEHIDE), "pagehide")
+
+
 def run_test(build, screenshot_path):
     server, url = serve(build)
     profile = tempfile.mkdtemp(prefix="stickfall-browser-")
@@ -352,6 +435,8 @@ def run_test(build, screenshot_path):
         problems = scene_problems(shot)
         if problems:
             raise Failure("the screenshot in play is not the game scene: " + "; ".join(problems))
+        hide_with_save_waiting(tools)
+        pagehide_with_save_waiting(tools)
         tools.wait_for("Module.stickfall.level >= 1", "the first level won", 120)
         # The record reached the browser's storage: a sync finished after the win was saved.
         tools.wait_for("Module.stickfallSync.done > 0 && !Module.stickfallSync.pending",
@@ -377,8 +462,8 @@ def run_test(build, screenshot_path):
         problem = tools.evaluate("window.stickfallProblem || null")
         if problem:
             raise Failure("the page reported: " + problem)
-        print(f"browser test: level 1 won, kept across a reload (level {level}); start tapped, "
-              "aim dragged")
+        print(f"browser test: coins waiting written on hide and pagehide; level 1 won, kept across "
+              f"a reload (level {level}); start tapped, aim dragged")
     finally:
         browser.close()
         server.shutdown()
