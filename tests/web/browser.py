@@ -184,9 +184,11 @@ class Browser:
             time.sleep(0.05)  # waiting for another process's file: nothing to subscribe to
         self.port = int(open(port_file).read().split()[0])
 
-    def page(self):
+    def page(self, target=None):
+        """The browser's page (the one named `target`, when given)."""
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=10) as answer:
-            pages = [p for p in json.load(answer) if p.get("type") == "page"]
+            pages = [p for p in json.load(answer) if p.get("type") == "page"
+                     and target in (None, p.get("id"))]
         if not pages:
             raise Failure("chromium has no page")
         tools = DevTools(pages[0]["webSocketDebuggerUrl"])
@@ -417,14 +419,66 @@ def pagehide_with_save_waiting(tools):
     check_written(wait_for_save_waiting(tools, "for pagehide", PAGEHIDE), "pagehide")
 
 
+# Closing the tab for real while coins wait. The game's frames are stopped at a moment a save waits
+# and the last one is stored (no sync running), as a page's frames stop when it goes away; the
+# close must write the waiting coins and IndexedDB must keep them for the next page. A listener
+# added after the page's own keeps the record it left in localStorage, which outlives the page.
+STOP_WITH_SAVE_WAITING = """(s => {
+  if (s.mode !== 'shoot') return { mode: s.mode };
+  if (!s.savePending || Module.stickfallSync.pending) return null;
+  Module.pauseMainLoop();
+  const file = () => {
+    let text = '';
+    for (const byte of FS.readFile('/data/save.data')) text += String.fromCharCode(byte);
+    return btoa(text);
+  };
+  const keep = () => localStorage.setItem('stickfallRecordAtClose', file());
+  window.addEventListener('pagehide', keep);
+  document.addEventListener('visibilitychange', keep);
+  return { mode: s.mode, record: file() };
+})(Module.stickfall)"""
+
+READ_RECORD = """(() => {
+  let text = '';
+  for (const byte of FS.readFile('/data/save.data')) text += String.fromCharCode(byte);
+  return { stored: btoa(text), atClose: localStorage.getItem('stickfallRecordAtClose') };
+})()"""
+
+
+def close_with_save_waiting(browser, tools, url):
+    """Closes the game's tab while the second level's coins wait; returns the next page's tools,
+    its game started on what the browser kept."""
+    tools.wait_for("Module.stickfall.mode !== 'shoot'", "the first level's shoot phase over", 60)
+    tools.wait_for("Module.stickfall.mode === 'shoot'", "the second level's shoot phase", 60)
+    stopped = tools.wait_for(STOP_WITH_SAVE_WAITING, "a save waiting in the second level", 60)
+    if stopped["mode"] != "shoot":
+        raise Failure("the second level's shoot phase ended before a save was seen waiting")
+    game = tools.call("Target.getTargetInfo")["targetInfo"]["targetId"]
+    # The next page opens behind the game's (a tab in front would hide it and write the coins
+    # before the close) and keeps the browser running once the game's tab is gone.
+    after = tools.call("Target.createTarget", url="about:blank", background=True)["targetId"]
+    tools.call("Target.closeTarget", targetId=game)
+    tools = browser.page(after)
+    open_game(tools, url)
+    seen = tools.evaluate(READ_RECORD)
+    if seen["atClose"] is None:
+        raise Failure("closing the tab raised neither pagehide nor visibilitychange")
+    if seen["atClose"] == stopped["record"]:
+        raise Failure("closing the tab with coins waiting wrote nothing: the coins were lost")
+    if seen["stored"] != seen["atClose"]:
+        raise Failure("the record written as the tab closed did not reach the browser's storage")
+    return tools
+
+
 def run_test(build, screenshot_path):
     server, url = serve(build)
     profile = tempfile.mkdtemp(prefix="stickfall-browser-")
     browser = Browser(profile)
     try:
         tools = browser.page()
-        # The autopilot wins the first level on a new record, as a finger would.
-        open_game(tools, url + "?autoplay=1")
+        # The autopilot wins the first level on a new record, as a finger would, and goes on to
+        # the second, where the test closes its tab.
+        open_game(tools, url + "?autoplay=2")
         tools.wait_for("Module.stickfall.mode === 'shoot'", "the first level's shoot phase", 60)
         seen = frames(tools)
         tools.wait_for(f"Module.stickfall.frames > {seen + 90}", "the level under way", 30)
@@ -444,6 +498,7 @@ def run_test(build, screenshot_path):
         error = tools.evaluate("Module.stickfallSync.error")
         if error:
             raise Failure("storing the save failed: " + error)
+        tools = close_with_save_waiting(browser, tools, url)
 
         # A reload (no autopilot now) finds the progress kept.
         open_game(tools, url)
@@ -462,8 +517,9 @@ def run_test(build, screenshot_path):
         problem = tools.evaluate("window.stickfallProblem || null")
         if problem:
             raise Failure("the page reported: " + problem)
-        print(f"browser test: coins waiting written on hide and pagehide; level 1 won, kept across "
-              f"a reload (level {level}); start tapped, aim dragged")
+        print(f"browser test: level 1 won; coins waiting written on hide and pagehide, and kept "
+              f"across closing the tab; kept across a reload (level {level}); start tapped, aim "
+              "dragged")
     finally:
         browser.close()
         server.shutdown()
