@@ -24,6 +24,7 @@
 #include "app/balance/BalanceSweep.h"
 #include "app/balance/BalanceTable.h"
 #include "tests/app/RunStickfall.h"
+#include "tests/support/FileBytes.h"
 
 extern char** environ;
 
@@ -56,11 +57,6 @@ BalanceTable TableOf(const std::vector<std::string>& rows) {
     table.Add(row);
   }
   return table;
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class Balance : public ::testing::Test {
@@ -396,7 +392,7 @@ TEST_F(Balance, MergingReportsOnTheRowsAndNamesRunsCutShortOrMissing) {
   Outcome run = Stickfall({"balance", "--merge", second.string(), first.string(), "--seeds", "3",
                            "--out", out.string()});
   EXPECT_EQ(run.exitCode, 2) << run.output;
-  const std::string summary = ReadText(out / "summary.txt");
+  const std::string summary = test::FileText(out / "summary.txt");
   EXPECT_NE(run.output.find(summary), std::string::npos) << "the summary is printed too";
   EXPECT_NE(summary.find("balance: levels 1-3, skills 0.35 and 0.75, merged from 2 CSVs (3 runs, "
                          "12 level attempts)"),
@@ -411,11 +407,11 @@ TEST_F(Balance, MergingReportsOnTheRowsAndNamesRunsCutShortOrMissing) {
   EXPECT_NE(summary.find("skill 0.75 seed 3: no rows in the CSVs"), std::string::npos) << summary;
   // The merged CSV holds the rows in the fixed order, without the run cut short.
   rows.erase(rows.begin() + 12, rows.begin() + 14);
-  EXPECT_EQ(ReadText(out / "balance.csv"), Csv(rows));
+  EXPECT_EQ(test::FileText(out / "balance.csv"), Csv(rows));
 
   if (!ChartsCanBeDrawn()) GTEST_SKIP() << "matplotlib is not installed (scripts/setup installs it)";
   for (const char* chart : {"winrate.png", "duration.png", "economy.png"}) {
-    const std::string picture = ReadText(out / chart);
+    const std::string picture = test::FileText(out / chart);
     EXPECT_GT(picture.size(), 10000u) << chart;
     EXPECT_TRUE(picture.starts_with("\x89PNG\r\n\x1a\n")) << chart;
   }
@@ -459,13 +455,13 @@ TEST_F(Balance, ASweepWritesEveryRunsRowsInTheFixedOrder) {
   order.erase(std::unique(order.begin(), order.end()), order.end());
   EXPECT_EQ(order, (std::vector<std::string>{"0.35/1/1", "0.35/1/2", "0.35/2/1", "0.35/2/2",
                                              "0.75/1/1", "0.75/1/2", "0.75/2/1", "0.75/2/2"}))
-      << ReadText(out / "balance.csv");
+      << test::FileText(out / "balance.csv");
   BalanceTable sorted = table;
   ASSERT_TRUE(sorted.Sort(error)) << error;
   for (size_t i = 0; i < table.rows().size(); ++i) {
     EXPECT_EQ(table.rows()[i].line, sorted.rows()[i].line) << "row " << i << " out of order";
   }
-  const std::string summary = ReadText(out / "summary.txt");
+  const std::string summary = test::FileText(out / "summary.txt");
   EXPECT_NE(summary.find("balance: levels 1-2, seeds 1-2, skills 0.35 and 0.75 (4 runs, "),
             std::string::npos)
       << summary;
@@ -512,9 +508,9 @@ TEST_F(Balance, TheShardsOfASweepHoldEachRunOnceAndMergeIntoTheWholeSweep) {
                                     "--levels", "1", "--seeds", "2", "--out",
                                     (folder / "merged").string()});
   EXPECT_EQ(merged.exitCode, whole.exitCode) << merged.output;
-  EXPECT_EQ(GameColumns(ReadText(folder / "merged" / "balance.csv")),
-            GameColumns(ReadText(folder / "whole" / "balance.csv")));
-  EXPECT_NE(GameColumns(ReadText(folder / "whole" / "balance.csv")).find("\n1,2,0.75,1,"),
+  EXPECT_EQ(GameColumns(test::FileText(folder / "merged" / "balance.csv")),
+            GameColumns(test::FileText(folder / "whole" / "balance.csv")));
+  EXPECT_NE(GameColumns(test::FileText(folder / "whole" / "balance.csv")).find("\n1,2,0.75,1,"),
             std::string::npos);
 }
 
@@ -527,12 +523,12 @@ TEST_F(Balance, AFailedRunIsNamedAndTheReportStillComesOut) {
   EXPECT_NE(run.output.find("run 1 of 1 FAILED: skill 0.75 seed 1: still running after"),
             std::string::npos)
       << run.output;
-  const std::string summary = ReadText(out / "summary.txt");
+  const std::string summary = test::FileText(out / "summary.txt");
   EXPECT_NE(summary.find("INCOMPLETE: 1 run left out"), std::string::npos) << summary;
   EXPECT_NE(summary.find((out / "failed" / "skill-0.75-seed-1" / "output.txt").string()),
             std::string::npos)
       << summary;
-  EXPECT_EQ(ReadText(out / "balance.csv"), std::string(BalanceTable::kHeader) + "\n");
+  EXPECT_EQ(test::FileText(out / "balance.csv"), std::string(BalanceTable::kHeader) + "\n");
 }
 
 // A sweep whose command is stopped (Ctrl-C, a batch engine's time limit) stops its runs with it:
@@ -573,16 +569,16 @@ TEST_F(Balance, StoppingTheCommandStopsItsRunsAndRemovesTheirFolders) {
   for (int wait = 0; wait < 500 && runFolders() < 2; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  ASSERT_EQ(runFolders(), 2u) << ReadText(output);
+  ASSERT_EQ(runFolders(), 2u) << test::FileText(output);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(balance, SIGTERM);
   int status = 0;
   ::waitpid(balance, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << ReadText(output);
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << ReadText(output);
-  EXPECT_NE(ReadText(output).find("balance: stopped by signal 15 (Terminated) after"),
+  ASSERT_TRUE(WIFEXITED(status)) << test::FileText(output);
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << test::FileText(output);
+  EXPECT_NE(test::FileText(output).find("balance: stopped by signal 15 (Terminated) after"),
             std::string::npos)
-      << ReadText(output);
+      << test::FileText(output);
   EXPECT_EQ(runFolders(), 0u);
   EXPECT_FALSE(fs::exists(folder / "report" / "balance.csv"));
   // No process is left playing a run of this sweep (their arguments name the folder).

@@ -9,9 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -29,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> LinesWith(const std::string& output, const std::string& word) {
   std::vector<std::string> found;
@@ -198,7 +191,7 @@ TEST_P(UnwritableFolder, TheGamePlaysALevelKeepsTheOldFileAndLogsOneLine) {
       << errors[1];
   EXPECT_EQ(LinesWith(run.output, "[warning]").size(), 0u) << run.output;
   // Nothing of a failed write is left in the folder.
-  EXPECT_EQ(LinesWith(ReadText(data.string() + ".files"), ".tmp").size(), 0u);
+  EXPECT_EQ(LinesWith(FileText(data.string() + ".files"), ".tmp").size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

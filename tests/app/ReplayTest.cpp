@@ -23,6 +23,7 @@
 #include "engine/core/WorldHash.h"
 #include "game/framework/SaveFile.h"
 #include "tests/app/RunStickfall.h"
+#include "tests/support/FileBytes.h"
 
 extern char** environ;
 
@@ -70,11 +71,6 @@ class Process {
   pid_t _child = 0;
   std::string _text;
 };
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -273,7 +269,7 @@ TEST_F(Replays, HeadlessAutoplayDrawsItsScreenshotsOffscreenAndPlaysTheSameLevel
   drawn.insert(drawn.end(), autoplay.begin(), autoplay.end());
   ASSERT_EQ(Stickfall(drawn), 0) << output;
   EXPECT_EQ(levelLine(), played) << output;
-  EXPECT_TRUE(Read(folder / "shot.png").starts_with("\x89PNG")) << output;
+  EXPECT_TRUE(test::FileText(folder / "shot.png").starts_with("\x89PNG")) << output;
 }
 
 // The trace a replay writes for debugging agrees with the recording: a line for the start of every
@@ -290,7 +286,7 @@ TEST_F(Replays, AReplaysTraceHasEveryFrameAndAgreesWithTheRecording) {
                        "--trace-objects", "150"}),
             0)
       << output;
-  std::istringstream trace(Read(folder / "trace.txt"));
+  std::istringstream trace(test::FileText(folder / "trace.txt"));
   std::vector<std::string> hashes;
   int objects = 0;
   for (std::string line; std::getline(trace, line);) {
@@ -378,7 +374,7 @@ TEST_F(Replays, AReplayPlaysTheRecordedSaveAndLeavesThePlayersAlone) {
       << output;
   ASSERT_EQ(Stickfall({"save", "set", "level=0", "coins=3", "--data-dir", data.string()}), 0)
       << output;
-  const std::string before = Read(data / "save.data");
+  const std::string before = test::FileText(data / "save.data");
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(data)) files.push_back(entry.path());
 
@@ -392,7 +388,7 @@ TEST_F(Replays, AReplayPlaysTheRecordedSaveAndLeavesThePlayersAlone) {
       << output;
   EXPECT_TRUE(fs::is_empty(scratch));
   EXPECT_NE(output.find("matches the recording"), std::string::npos) << output;
-  EXPECT_EQ(Read(data / "save.data"), before);
+  EXPECT_EQ(test::FileText(data / "save.data"), before);
   std::vector<fs::path> after;
   for (const auto& entry : fs::directory_iterator(data)) after.push_back(entry.path());
   std::sort(files.begin(), files.end());
@@ -431,7 +427,7 @@ TEST_F(Replays, AnInterruptedRecordingIsKeptAndMarkedAndAKilledOneIsNeverComplet
       for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with(file.filename().string() + ".") && name.ends_with(".tmp") &&
-            Read(entry.path()).find(" check 0x") != std::string::npos) {
+            test::FileText(entry.path()).find(" check 0x") != std::string::npos) {
           return entry.path();
         }
       }

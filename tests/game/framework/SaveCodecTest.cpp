@@ -2,24 +2,18 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/framework/SaveCodec.h"
 #include "tests/game/framework/SaveStream.h"
+#include "tests/support/FileBytes.h"
 
 namespace stickfall::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 Bytes Encoded(const SaveData& record) {
   Bytes bytes;
@@ -54,7 +48,7 @@ SaveData EveryFieldSet() {
 //   0x1d3 eight class-with-id records of 18 bytes (ids 5 to 12, layout of object 4)
 //   0x263 message end
 Bytes Golden() {
-  return ReadFile(std::filesystem::path(__FILE__).parent_path() / "data" / "new_record.data");
+  return FileBytes(std::filesystem::path(__FILE__).parent_path() / "data" / "new_record.data");
 }
 
 TEST(SaveCodec, NewRecordIsExactlyTheGoldenFile) {
