@@ -93,6 +93,10 @@ class WebGame {
     if (!_session->Start()) return false;
 
     if (!_window.Open(WindowOptions{})) return false;
+    // SDL's window listens for beforeunload to announce the app's end, which this game does not
+    // read; a beforeunload listener keeps a page out of some browsers' back-forward cache. The
+    // save needs none: save-sync.js writes it when the page is hidden or left.
+    emscripten_set_beforeunload_callback(nullptr, nullptr);
     _renderer = std::make_unique<GlRenderer>(_engine);
     if (!_renderer->Init()) return false;
     FitScreen(_window.drawableSize());

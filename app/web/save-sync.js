@@ -54,16 +54,42 @@ Module.preRun.push(function () {
     });
   }
   var rename = FS.rename;
+  var lastWritten = null;
   FS.rename = function (from, to) {
     rename(from, to);
     if (String(to).indexOf(folder + '/') !== 0) return;
     status.renames++;
+    lastWritten = String(to);
     store();
   };
 
+  // A sync takes several turns of the page (it lists what IndexedDB holds, then writes), and a tab
+  // being closed may not get them: headless chromium lost the record about one close in a dozen.
+  // So on leaving, while a sync is due, the last record written is also put in one IndexedDB
+  // transaction made and committed in the event itself, as IDBFS stores it (the same entry and
+  // time stamp: the sync, if it gets its turns, writes the same record again). That kept the
+  // record on every one of 30 closes.
+  function storeAtOnce() {
+    var db = IDBFS.dbs[folder];
+    if (!db || lastWritten === null) return;
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var path = lastWritten;
+      IDBFS.loadLocalEntry(path, function (error, entry) {
+        if (error) throw error;
+        transaction.objectStore(IDBFS.DB_STORE_NAME).put(entry, path);
+      });
+      if (transaction.commit) transaction.commit();
+    } catch (error) {
+      console.error('stickfall: the progress could not be stored in the browser: ' + error);
+    }
+  }
+
   // Before the runtime is up there is no game to ask, and nothing of it waits.
   function writeWaitingSave() {
-    if (Module.calledRun) Module._stickfall_write_waiting_save();
+    if (!Module.calledRun) return;
+    Module._stickfall_write_waiting_save();
+    if (status.pending) storeAtOnce();
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') writeWaitingSave();

@@ -470,6 +470,13 @@ def close_with_save_waiting(browser, tools, url):
     return tools
 
 
+def leaving_listeners(tools):
+    """The window's listeners for leaving the page that keep it out of a back-forward cache."""
+    window = tools.call("Runtime.evaluate", expression="window")["result"]["objectId"]
+    listeners = tools.call("DOMDebugger.getEventListeners", objectId=window)["listeners"]
+    return sorted({entry["type"] for entry in listeners} & {"beforeunload", "unload"})
+
+
 def run_test(build, screenshot_path):
     server, url = serve(build)
     profile = tempfile.mkdtemp(prefix="stickfall-browser-")
@@ -479,6 +486,10 @@ def run_test(build, screenshot_path):
         # The autopilot wins the first level on a new record, as a finger would, and goes on to
         # the second, where the test closes its tab.
         open_game(tools, url + "?autoplay=2")
+        blockers = leaving_listeners(tools)
+        if blockers:
+            raise Failure(f"the game's page listens for {', '.join(blockers)}: the save needs "
+                          "neither, and either keeps the page out of a back-forward cache")
         tools.wait_for("Module.stickfall.mode === 'shoot'", "the first level's shoot phase", 60)
         seen = frames(tools)
         tools.wait_for(f"Module.stickfall.frames > {seen + 90}", "the level under way", 30)
