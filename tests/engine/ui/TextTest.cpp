@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -37,6 +38,7 @@ TEST(Font, ABadFileIsRefusedWithItsName) {
   EXPECT_EQ(Font::LoadFile(::testing::TempDir() + "/missing.ttf"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Font: \"" + path + "\" is not a TrueType font"));
   EXPECT_EQ(log.Lines().size(), 2u);
+  std::remove(path.c_str());
 }
 
 TEST(Font, ACutShortFileIsRefusedWithoutReadingPastItsEnd) {
@@ -52,6 +54,7 @@ TEST(Font, ACutShortFileIsRefusedWithoutReadingPastItsEnd) {
     EXPECT_EQ(Font::LoadFile(path), nullptr) << length;
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Font: \"" + path + "\" is not a TrueType font"))
         << length;
+    std::remove(path.c_str());
   }
 }
 
