@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "engine/assets/PathTrackingBuilder.h"
 #include "engine/core/FloatText.h"
 
 namespace sf {
@@ -118,48 +119,33 @@ void WriteValue(const Json& value, size_t indent, size_t used, bool comma, std::
 
 enum class ParseFault { None, Malformed, DuplicateKey };
 
-// Builds the value with the parser's own builder and stops at the first key an object names
-// twice. (The parser's callback form looks through a whole list each time one of its objects
-// ends, which made long lists of objects slow.)
-class DuplicateWatcher {
+// Builds the value as the loader does, keeping the JSON path, and stops at the first key an
+// object names twice.
+class DuplicateWatcher : public PathTrackingBuilder {
  public:
-  explicit DuplicateWatcher(Json& result) : _dom(result, true) {}
+  using PathTrackingBuilder::PathTrackingBuilder;
   std::string repeated;
+  std::string repeatedIn;  // the JSON path of the object naming it twice
 
-  bool null() { return _dom.null(); }
-  bool boolean(bool value) { return _dom.boolean(value); }
-  bool number_integer(Json::number_integer_t value) { return _dom.number_integer(value); }
-  bool number_unsigned(Json::number_unsigned_t value) { return _dom.number_unsigned(value); }
-  bool number_float(Json::number_float_t value, const Json::string_t& text) {
-    return _dom.number_float(value, text);
-  }
-  bool string(Json::string_t& value) { return _dom.string(value); }
-  bool binary(Json::binary_t& value) { return _dom.binary(value); }
   bool start_object(std::size_t length) {
     _keys.emplace_back();
-    return _dom.start_object(length);
+    return PathTrackingBuilder::start_object(length);
   }
   bool key(Json::string_t& key) {
     // Each open object's keys so far; a repeated one stops the parse.
     if (!_keys.empty() && !_keys.back().insert(key).second) {
       repeated = key;
+      repeatedIn = JsonPathOf(frames);  // the object's own path: its last value is done
       return false;
     }
-    return _dom.key(key);
+    return PathTrackingBuilder::key(key);
   }
   bool end_object() {
     if (!_keys.empty()) _keys.pop_back();
-    return _dom.end_object();
-  }
-  bool start_array(std::size_t length) { return _dom.start_array(length); }
-  bool end_array() { return _dom.end_array(); }
-  template <class Exception>
-  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
-    return _dom.parse_error(position, token, error);  // throws it
+    return PathTrackingBuilder::end_object();
   }
 
  private:
-  nlohmann::detail::json_sax_dom_parser<Json> _dom;
   std::vector<std::unordered_set<std::string>> _keys;
 };
 
@@ -178,29 +164,16 @@ std::optional<Json> Parse(std::string_view text, std::string& error, ParseFault&
     Json::sax_parse(text.begin(), text.end(), &watcher);
     if (!watcher.repeated.empty()) {
       fault = ParseFault::DuplicateKey;
-      error = "an object names the key \"" + watcher.repeated +
+      error = watcher.repeatedIn + ": an object names the key \"" + watcher.repeated +
               "\" twice (only the last would load): keep one";
       return std::nullopt;
     }
     return json;
-  } catch (const Json::parse_error& parseError) {
-    size_t line = 1;
-    size_t column = 1;
-    const size_t end = std::min<size_t>(parseError.byte == 0 ? 0 : parseError.byte - 1, text.size());
-    for (size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = parseError.what();
-    const size_t detail = what.rfind(": ");
-    if (detail != std::string::npos) what = what.substr(detail + 2);
+  } catch (const Json::exception& parseError) {
+    // Any error the parser throws, not only a syntax error: a number past a double is another
+    // kind, and the loader refuses the file for it too.
     fault = ParseFault::Malformed;
-    error = "line " + std::to_string(line) + ", column " + std::to_string(column) +
-            ": malformed JSON: " + what;
+    error = watcher.Failure(parseError, text);
     return std::nullopt;
   }
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/PathTrackingBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
@@ -63,33 +64,11 @@ SceneObject* ContentReader::Resolve(std::string_view path) const {
 
 namespace {
 
-// The JSON path of the value being read at some point of a walk over a file.
-struct PathFrame {
-  bool list = false;
-  size_t index = 0;     // lists: the entry being read
-  std::string key;      // objects: the last key seen
-  bool expectKey = false;
-};
-
-// The path inside the first `count` frames (all of them by default).
-std::string PathOf(const std::vector<PathFrame>& frames, size_t count = SIZE_MAX) {
-  std::string path;
-  for (size_t i = 0; i < std::min(count, frames.size()); ++i) {
-    const PathFrame& frame = frames[i];
-    if (frame.list) {
-      path += "/" + std::to_string(frame.index);
-    } else if (!frame.key.empty()) {
-      path += "/" + frame.key;
-    }
-  }
-  return path.empty() ? "/" : path;
-}
-
 // A walk over the raw text, before the parser sees it: the parser and the readers after it
 // recurse once per level, and a file of 10 000 nested lists must not take the stack down. Only
 // brackets, commas, colons and texts matter here; anything else malformed is left to the parser.
 std::optional<std::string> ScanLimits(std::string_view content) {
-  std::vector<PathFrame> frames;
+  std::vector<JsonPathFrame> frames;
   const size_t size = content.size();
   for (size_t i = 0; i < size; ++i) {
     const char c = content[i];
@@ -98,32 +77,35 @@ std::optional<std::string> ScanLimits(std::string_view content) {
       size_t j = begin;
       while (j < size && content[j] != '"') j += content[j] == '\\' ? 2 : 1;
       const size_t length = std::min(j, size) - begin;
+      const bool isKey = !frames.empty() && !frames.back().list && frames.back().expectKey;
       if (length > ContentReader::kMaxTextBytes) {
-        return PathOf(frames) + ": a text of " + std::to_string(length) +
-               " bytes is past the limit of " + std::to_string(ContentReader::kMaxTextBytes);
+        // A key is not found yet at its own place: the object holding it is named instead of
+        // the key before it.
+        return (isKey ? JsonPathOf(frames, frames.size() - 1) + ": a key of "
+                      : JsonPathOf(frames) + ": a text of ") +
+               std::to_string(length) + " bytes is past the limit of " +
+               std::to_string(ContentReader::kMaxTextBytes);
       }
-      if (!frames.empty() && !frames.back().list && frames.back().expectKey) {
-        frames.back().key = std::string(content.substr(begin, length));
-      }
+      if (isKey) frames.back().key = std::string(content.substr(begin, length));
       i = j;
     } else if (c == '[' || c == '{') {
       if (frames.size() >= ContentReader::kMaxDepth) {
-        return PathOf(frames) + ": lists and objects nest deeper than the limit of " +
+        return JsonPathOf(frames) + ": lists and objects nest deeper than the limit of " +
                std::to_string(ContentReader::kMaxDepth);
       }
-      PathFrame frame;
+      JsonPathFrame frame;
       frame.list = c == '[';
       frame.expectKey = c == '{';
       frames.push_back(std::move(frame));
     } else if (c == ']' || c == '}') {
       if (!frames.empty()) frames.pop_back();
     } else if (c == ',' && !frames.empty()) {
-      PathFrame& frame = frames.back();
+      JsonPathFrame& frame = frames.back();
       ++frame.index;
       frame.expectKey = !frame.list;
       const size_t limit = frame.list ? ContentReader::kMaxElements : ContentReader::kMaxKeys;
       if (frame.index >= limit) {
-        return PathOf(frames, frames.size() - 1) + ": " + (frame.list ? "a list" : "an object") +
+        return JsonPathOf(frames, frames.size() - 1) + ": " + (frame.list ? "a list" : "an object") +
                " holds more than the limit of " + std::to_string(limit) +
                (frame.list ? " entries" : " keys");
       }
@@ -133,65 +115,6 @@ std::optional<std::string> ScanLimits(std::string_view content) {
   }
   return std::nullopt;
 }
-
-// Builds the parsed value with the parser's own builder and keeps the JSON path of the value
-// being read. (The parser's callback form would do both, but each time one of a list's objects
-// ends it looks through the whole list for a value to drop: 20 000 objects in one list took a
-// minute.)
-class PathTrackingBuilder {
- public:
-  using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
-  explicit PathTrackingBuilder(Json& result) : _dom(result, true) {}
-
-  std::vector<PathFrame> frames;
-
-  bool null() { return Done(_dom.null()); }
-  bool boolean(bool value) { return Done(_dom.boolean(value)); }
-  bool number_integer(Json::number_integer_t value) { return Done(_dom.number_integer(value)); }
-  bool number_unsigned(Json::number_unsigned_t value) { return Done(_dom.number_unsigned(value)); }
-  bool number_float(Json::number_float_t value, const Json::string_t& text) {
-    return Done(_dom.number_float(value, text));
-  }
-  bool string(Json::string_t& value) { return Done(_dom.string(value)); }
-  bool binary(Json::binary_t& value) { return Done(_dom.binary(value)); }
-  bool start_object(std::size_t length) {
-    frames.push_back(PathFrame{false, 0, {}, false});
-    return _dom.start_object(length);
-  }
-  bool key(Json::string_t& key) {
-    if (!frames.empty()) frames.back().key = key;
-    return _dom.key(key);
-  }
-  bool end_object() { return Ended(_dom.end_object()); }
-  bool start_array(std::size_t length) {
-    frames.push_back(PathFrame{true, 0, {}, false});
-    return _dom.start_array(length);
-  }
-  bool end_array() { return Ended(_dom.end_array()); }
-  template <class Exception>
-  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
-    return _dom.parse_error(position, token, error);  // throws it
-  }
-
- private:
-  bool Ended(bool result) {
-    if (!frames.empty()) frames.pop_back();
-    return Done(result);
-  }
-  // A value is done: the path goes back to its list or object until the next one starts.
-  bool Done(bool result) {
-    if (!frames.empty()) {
-      if (frames.back().list) {
-        ++frames.back().index;
-      } else {
-        frames.back().key.clear();
-      }
-    }
-    return result;
-  }
-
-  Dom _dom;
-};
 
 }  // namespace
 
@@ -242,38 +165,14 @@ std::optional<Json> ContentReader::ParseText(const std::string& content, const s
     errors.push_back(shown + ": " + *past);
     return std::nullopt;
   }
-  // The walk keeps the JSON path, so an error the parser gives without a place (a number too
-  // large for a double) still says where it is.
+  // The builder keeps the JSON path, so every error says where it is.
   Json parsed;
   PathTrackingBuilder builder(parsed);
-  const std::vector<PathFrame>& frames = builder.frames;
   try {
     Json::sax_parse(content, &builder);
     return parsed;
-  } catch (const Json::parse_error& error) {
-    // The parser's own error gives a byte offset; designers need a line and a column.
-    size_t line = 1;
-    size_t column = 1;
-    const size_t end = std::min<size_t>(error.byte == 0 ? 0 : error.byte - 1, content.size());
-    for (size_t i = 0; i < end; ++i) {
-      if (content[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = error.what();
-    const size_t detail = what.rfind(": ");
-    if (detail != std::string::npos) what = what.substr(detail + 2);
-    errors.push_back(shown + ": " + PathOf(frames) + ": line " + std::to_string(line) +
-                     ", column " + std::to_string(column) + ": malformed JSON: " + what);
-    return std::nullopt;
   } catch (const Json::exception& error) {
-    std::string what = error.what();
-    const size_t detail = what.find("] ");
-    if (detail != std::string::npos) what = what.substr(detail + 2);
-    errors.push_back(shown + ": " + PathOf(frames) + ": " + what);
+    errors.push_back(shown + ": " + builder.Failure(error, content));
     return std::nullopt;
   }
 }

@@ -144,11 +144,14 @@ TEST(ContentLayout, TheLayoutIsStableAndChangesNoValue) {
 TEST(ContentLayout, RefusesWhatItCannotRewriteWithoutLosingSomething) {
   std::string error;
   EXPECT_FALSE(ContentLayout::Reformat(R"({"a": 1, "b": {"c": 1, "c": 2}})", error));
-  EXPECT_EQ(error, "an object names the key \"c\" twice (only the last would load): keep one");
+  EXPECT_EQ(error, "/b: an object names the key \"c\" twice (only the last would load): keep one");
   // The same key in two different objects is fine.
   EXPECT_TRUE(ContentLayout::Reformat(R"({"a": {"c": 1}, "b": {"c": 2}, "c": 3})", error));
   EXPECT_FALSE(ContentLayout::Reformat("{\n  \"a\": [1,\n", error));
-  EXPECT_EQ(error.substr(0, 32), "line 3, column 1: malformed JSON");
+  EXPECT_EQ(error.substr(0, 38), "/a/1: line 3, column 1: malformed JSON");
+  // A number past a double is another kind of error from the parser: the file is refused too.
+  EXPECT_FALSE(ContentLayout::Reformat(R"({"a": {"b": [0, 1e400]}})", error));
+  EXPECT_EQ(error, "/a/b/1: number overflow parsing '1e400'");
   // Past the loader's limits, with the loader's message: the writer recurses once per level,
   // and 200 000 nested lists took the checker and the formatter down.
   EXPECT_FALSE(ContentLayout::Reformat(
@@ -197,7 +200,7 @@ TEST_F(LayoutFiles, FormattingRewritesOnlyFilesOutOfLayoutAndLeavesBrokenOnesAlo
             (std::vector<std::string>{
                 folder + "/Levels/Messy.json: line 3 is not in the canonical layout: run "
                          "`stickfall assets format`",
-                folder + "/Twice.json: an object names the key \"kind\" twice (only the last "
+                folder + "/Twice.json: /: an object names the key \"kind\" twice (only the last "
                          "would load): keep one",
             }));
 

@@ -1,6 +1,6 @@
 // Content written by hand or by scripts may be anything. No file may crash or hang the game's
-// loaders or the checker: each hostile file ends in a message naming the file and the JSON path
-// (or, at the limits, loads), the same through both.
+// loaders, the checker or the formatter: each hostile file ends in a message naming the file and
+// the JSON path (or, at the limits, loads), the same through all of them.
 #include "tests/engine/assets/ContentFixture.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/assets/AssetChecker.h"
+#include "engine/assets/ContentLayout.h"
 #include "engine/assets/SceneList.h"
 #include "engine/core/Scene.h"
 
@@ -125,6 +126,9 @@ std::vector<Hostile> Cases() {
       {"a text past the limit",
        {{"Tuning.json", Settings(R"({"label": ")" + std::string(70000, 'x') + "\"}")}},
        "Case/Tuning", "Tuning.json: /fields/label: a text of 70000 bytes is past the limit of 65536"},
+      {"a key past the limit",
+       {{"K.json", Template(R"({"name": "Case", ")" + std::string(65537, 'k') + R"(": 0})")}},
+       "Case/K", "K.json: /root: a key of 65537 bytes is past the limit of 65536"},
       {"a list past the limit",
        {{"Tuning.json",
          Settings(R"({"releaseSettings": {"steps": [)" + Repeat("1,", 100000) + "1]}}")}},
@@ -218,6 +222,16 @@ TEST_F(HostileContent, EveryCaseEndsInAMessageWithFileAndPathInTheGameAndTheChec
     const std::vector<std::string> game = GameLoad(hostile.load);
     const std::vector<std::string> checked = AssetChecker::CheckFolder(engine, root, "Case");
     engine.resources.Clear();
+    // `stickfall assets check` runs the layout check too, and `assets format` the formatter: a
+    // file either of them refuses is refused with the loader's message.
+    ContentLayout::CheckFolder(root / "Case");
+    for (const auto& [name, text] : hostile.files) {
+      std::string refused;
+      if (ContentLayout::FormatFile(root / "Case" / name, true, refused) ==
+          ContentLayout::Outcome::Failed) {
+        EXPECT_THAT(game, Contains(HasSubstr(folder + name + ": " + refused))) << refused;
+      }
+    }
     if (hostile.game.empty()) {
       EXPECT_TRUE(game.empty()) << game.front();
       EXPECT_TRUE(checked.empty()) << checked.front();
