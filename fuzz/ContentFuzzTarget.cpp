@@ -156,7 +156,15 @@ struct Workspace {
     std::sort(shippedTemplates.begin(), shippedTemplates.end());
     if (keepShipped) Warm();
     sf::Layers::Load(root / "Layers.json");
-    std::atexit([] { std::filesystem::remove_all(Get().base); });
+  }
+
+  // The copy goes with the workspace when the process exits normally: at the end of a run, of
+  // -runs=N or -max_total_time, and of each worker of -fork and -jobs. A crash or a timeout
+  // leaves its copy for a look. (An atexit hook registered in here would run after this static is
+  // destroyed, and read a freed path.)
+  ~Workspace() {
+    std::error_code error;
+    fs::remove_all(base, error);
   }
 
   static Workspace& Get() {

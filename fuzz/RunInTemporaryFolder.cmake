@@ -1,0 +1,32 @@
+# Runs a corpus check with a temporary folder of its own (TMPDIR) and fails when the check leaves
+# anything in it: a fuzz target that copies content for each process must take the copy away, or
+# every test run and every fuzzing worker leaves one more behind.
+#   cmake -DFOLDER=<empty folder to use> -P RunInTemporaryFolder.cmake <command> <arguments...>
+if(NOT FOLDER)
+  message(FATAL_ERROR "give -DFOLDER=<folder>")
+endif()
+set(command)
+set(found_script FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 1 ${last})
+  if(found_script)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "-P")
+    math(EXPR next "${i} + 1")
+    set(script_at ${next})
+  elseif(DEFINED script_at AND i EQUAL script_at)
+    set(found_script TRUE)
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${FOLDER}")
+file(MAKE_DIRECTORY "${FOLDER}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "TMPDIR=${FOLDER}" ${command}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${command} failed: ${result}")
+endif()
+file(GLOB left "${FOLDER}/*")
+if(left)
+  message(FATAL_ERROR "left in its temporary folder: ${left}")
+endif()
+file(REMOVE_RECURSE "${FOLDER}")
