@@ -16,7 +16,8 @@
 //     JSON path ("assets/Fuzz/0.json: /root/name: ...");
 //   - when the game's loader logs an error, the checker reports a problem too;
 //   - what a load built is gone once the asset is let go (no object is left in the template store);
-//   - a file the formatter accepts reads back as the same JSON, and formats to itself again.
+//   - the formatter, run on every input's first file, refuses it with a message or gives text that
+//     reads back as the same JSON and formats to itself again.
 #include <unistd.h>
 
 #include <algorithm>
@@ -300,10 +301,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(folder / (std::to_string(i) + ".json"), std::ios::binary) << files[i];
   }
 
-  if (loader == "format") {
-    CheckFormatter(files[0]);
-    return 0;
-  }
+  // Every input, not only "#format" ones: `stickfall assets check` runs the formatter's parse
+  // over every file too, and a number past a double once took it down on a file the loader
+  // refused without trouble.
+  CheckFormatter(files[0]);
+  if (loader == "format") return 0;
   bool gameErrors = false;
   if (loader != "check") {
     sf::LogCapture log;
