@@ -16,8 +16,8 @@
 //     JSON path ("assets/Fuzz/0.json: /root/name: ...");
 //   - when the game's loader logs an error, the checker reports a problem too;
 //   - what a load built is gone once the asset is let go (no object is left in the template store);
-//   - the formatter, run on every input's first file, refuses it with a message or gives text that
-//     reads back as the same JSON and formats to itself again.
+//   - the formatter, run on every input's first file, refuses it with a message naming the JSON
+//     path or gives text that reads back as the same JSON and formats to itself again.
 #include <unistd.h>
 
 #include <algorithm>
@@ -237,7 +237,10 @@ void CheckFormatter(const std::string& text) {
   std::string error;
   const std::optional<std::string> formatted = sf::ContentLayout::Reformat(text, error);
   if (!formatted) {
-    if (error.empty()) Fault("the formatter refused a file without saying why");
+    // "<JSON path>: <what>", the loader's words; `assets format` puts the file before it.
+    if (error.empty() || error.front() != '/') {
+      Fault("the formatter refused a file without saying where", {error});
+    }
     return;
   }
   std::vector<std::string> errors;
