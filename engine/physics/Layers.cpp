@@ -79,7 +79,10 @@ bool Layers::LoadText(std::string_view text, std::string_view source) {
   Table& current = Current();
   Reset(current);
   const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return Fail(source, "/", "a JSON object");
+  if (root.is_discarded()) {
+    return Fail(source, "/", "well-formed JSON, its numbers within a double's range");
+  }
+  if (!root.is_object()) return Fail(source, "/", "a JSON object");
   const auto names = root.find("layers");
   if (names == root.end() || !names->is_array() || names->size() != kCount) {
     return Fail(source, "/layers", "an array of 32 layer names (\"\" for an unused layer)");

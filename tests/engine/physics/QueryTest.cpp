@@ -39,6 +39,9 @@ TEST(LayersTest, BadContentIsReportedAndTheBuiltInTableUsed) {
     const char* message;
   } cases[] = {
       {"[1]", "test: /: expected a JSON object"},
+      {R"({"layers": [1e400]})",
+       "test: /: expected well-formed JSON, its numbers within a double's range"},
+      {R"({"layers": )", "test: /: expected well-formed JSON, its numbers within a double's range"},
       {R"({"layers": ["Default"]})",
        "test: /layers: expected an array of 32 layer names (\"\" for an unused layer)"},
       {R"({"layers": ["Enemy","","","","","","","","","","","","","","","","","","","","","","","","","","","","","","",""]})",
