@@ -14,6 +14,7 @@
 
 #include "app/autopilot/LevelOutcome.h"
 #include "tests/app/RunStickfall.h"
+#include "tests/support/TestFolder.h"
 
 namespace stickfall::test {
 namespace {
@@ -51,11 +52,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 class Autopilot : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("stickfall-autopilot-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = sf::test::NewTestFolder("autopilot");
   }
   void TearDown() override { fs::remove_all(folder); }
 

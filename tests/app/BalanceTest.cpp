@@ -25,6 +25,7 @@
 #include "app/balance/BalanceTable.h"
 #include "tests/app/RunStickfall.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/TestFolder.h"
 
 extern char** environ;
 
@@ -62,11 +63,7 @@ BalanceTable TableOf(const std::vector<std::string>& rows) {
 class Balance : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("stickfall-balance-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = sf::test::NewTestFolder("balance");
   }
   void TearDown() override { fs::remove_all(folder); }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "tests/app/RunStickfall.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/TestFolder.h"
 
 namespace stickfall::test {
 namespace {
@@ -41,11 +42,7 @@ int Visits(const std::string& summary, const std::string& screen) {
 class Monkey : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("stickfall-monkey-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = sf::test::NewTestFolder("monkey");
   }
   void TearDown() override { fs::remove_all(folder); }
 

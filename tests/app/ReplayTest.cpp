@@ -24,6 +24,7 @@
 #include "game/framework/SaveFile.h"
 #include "tests/app/RunStickfall.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/TestFolder.h"
 
 extern char** environ;
 
@@ -97,11 +98,7 @@ const std::vector<std::string> kOffscreen{"SDL_VIDEODRIVER=offscreen"};
 class Replays : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("stickfall-replay-test-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = sf::test::NewTestFolder("replay-test");
     WriteText(folder / "window.input", PlayALevel(1.0f));
     WriteText(folder / "phone.input", PlayALevel(1080.0f / 405.0f));  // the headless screen
   }

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/TestFolder.h"
 
 namespace sf::test {
 
@@ -106,11 +107,7 @@ class ContentTest : public ::testing::Test, public EngineFixture {
  protected:
   ContentTest() {
     RegisterTestTypes();
-    root = std::filesystem::temp_directory_path() /
-           ("stickfall_assets_" + std::to_string(::getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
+    root = NewTestFolder("assets");
     Resources::SetRoot(root);
     Write("Layers.json", R"({"layers": ["Default", "Enemy", "juniorMonster"]})");
   }

@@ -1,4 +1,5 @@
 #include "engine/assets/ContentLayout.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -166,10 +167,7 @@ TEST(ContentLayout, RefusesWhatItCannotRewriteWithoutLosingSomething) {
 class LayoutFiles : public ::testing::Test {
  protected:
   LayoutFiles() {
-    root = std::filesystem::temp_directory_path() /
-           ("stickfall_layout_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root);
+    root = NewTestFolder("layout");
     std::filesystem::create_directories(root / "Levels");
   }
   ~LayoutFiles() override { std::filesystem::remove_all(root); }

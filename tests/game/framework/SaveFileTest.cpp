@@ -16,6 +16,7 @@
 #include "game/framework/SaveFile.h"
 #include "tests/game/framework/SaveStream.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/TestFolder.h"
 
 namespace stickfall::test {
 namespace {
@@ -31,11 +32,7 @@ void WriteFile(const fs::path& path, const Bytes& bytes) {
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("stickfall-savefile-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = sf::test::NewTestFolder("savefile");
     path = folder / "save.data";
   }
   void TearDown() override {
